@@ -52,4 +52,7 @@ using ErrorRaiser = void (*)(int code);
 [[noreturn]] void RaiseLegacyError(int code);
 [[noreturn]] void RaiseCurrentError(int code);
 
+// Throws code through raiser (a raiser always throws).
+[[noreturn]] void Raise(ErrorRaiser raiser, int code);
+
 }  // namespace Cipher

@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine wine64
   locales openssl 7zip
+  xvfb xauth
 )
 
 missing=()

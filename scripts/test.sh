@@ -8,4 +8,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 (cd "$root/build/native" && ctest --output-on-failure --no-tests=error)
 "$root/scripts/build.sh" win
 "$root/scripts/wine-prefix.sh" "$root/build/win/wineprefix"
-(cd "$root/build/win" && ctest --output-on-failure --no-tests=error)
+# The window tests need a display: a virtual one serves.
+(cd "$root/build/win" && xvfb-run -a ctest --output-on-failure --no-tests=error)

@@ -1,0 +1,3 @@
+#include "settings/hidden_attribute.h"
+
+void SetHiddenAttribute(const std::u16string&) {}
