@@ -10,8 +10,6 @@
 namespace Framework {
 
 inline constexpr intptr_t kNoHandle = -1;
-// Windows error number for a seek to a position before the start of the file.
-inline constexpr uint32_t kNegativeSeekError = 131;
 
 // Open flags decoded into what the operating system is asked for.
 struct FileOpenRequest {

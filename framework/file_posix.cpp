@@ -106,11 +106,11 @@ bool WriteFileHandle(intptr_t handle, const void* buffer, size_t count, size_t& 
 bool SeekFileHandle(intptr_t handle, int64_t offset, int from, uint64_t& position) {
     static_assert(sizeof(off_t) == 8, "64-bit file offsets are required");
     const int whence = from == 0 ? SEEK_SET : from == 1 ? SEEK_CUR : SEEK_END;
-    if (whence == SEEK_SET && offset < 0) return FailWith(kNegativeSeekError);
+    if (whence == SEEK_SET && offset < 0) return FailWith(Platform::WinError::kNegativeSeek);
     const off_t result = lseek(Descriptor(handle), offset, whence);
     if (result < 0) {
         // lseek reports a target before the start as EINVAL; Windows names it precisely.
-        return errno == EINVAL ? FailWith(kNegativeSeekError) : FailWithErrno();
+        return errno == EINVAL ? FailWith(Platform::WinError::kNegativeSeek) : FailWithErrno();
     }
     position = static_cast<uint64_t>(result);
     return true;

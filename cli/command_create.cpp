@@ -1,0 +1,206 @@
+// vaultrix create: one container from files and folders.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/command_support.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/engine_outcome.h"
+#include "cli/job_composer.h"
+#include "cli/legacy_seam.h"
+#include "cli/notify_session.h"
+#include "cli/report.h"
+#include "cli/std_error_code.h"
+#include "engine/engine_api.h"
+#include "platform/os_error.h"
+#include "platform/secure_random.h"
+#include "platform/utf.h"
+
+namespace Cli {
+namespace {
+
+namespace Option {
+constexpr int kComment = 10;
+constexpr int kAlgorithm = 11;
+constexpr int kKeySize = 12;
+constexpr int kCompress = 13;
+constexpr int kIdentityCode = 14;
+constexpr int kForce = 15;
+constexpr int kLegacy = 16;
+}  // namespace Option
+
+constexpr OptionDefinition kOptions[] = {
+    kQuietOption,
+    kHelpOption,
+    kPasswordOptions[0],
+    kPasswordOptions[1],
+    kPasswordOptions[2],
+    {u"comment", u'c', true, Option::kComment},
+    {u"algorithm", u'a', true, Option::kAlgorithm},
+    {u"key-size", u'k', true, Option::kKeySize},
+    {u"compress", u'z', false, Option::kCompress},
+    {u"identity-code", u'U', true, Option::kIdentityCode},
+    {u"force", u'f', false, Option::kForce},
+    {u"legacy", 0, false, Option::kLegacy},
+};
+
+std::string Lower(std::u16string_view text) {
+    std::string lower = Platform::ToUtf8(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The engine's name and lengths for --algorithm and --key-size.
+bool ChooseCipher(const ParsedArguments& parsed, CipherChoice& cipher, std::string& error) {
+    std::string algorithm = parsed.Has(Option::kAlgorithm) ? Lower(parsed.Last(Option::kAlgorithm)->value) : "aes";
+    std::vector<int> bits;
+    if (algorithm == "aes") {
+        cipher = {u"AES", 16, 16};
+        bits = {128, 256};
+    } else if (algorithm == "camellia") {
+        cipher = {u"CAMELLIA", 16, 16};
+        bits = {128, 256};
+    } else if (algorithm == "blowfish") {
+        cipher = {u"BLOWFISH", 16, 8};
+        bits = {128, 256, 448};
+    } else {
+        error = "unknown algorithm '" + algorithm + "' (choose aes, blowfish or camellia)";
+        return false;
+    }
+    if (parsed.Has(Option::kKeySize)) {
+        std::string text = Platform::ToUtf8(parsed.Last(Option::kKeySize)->value);
+        int value = 0;
+        bool digits = !text.empty() && text.size() <= 4 &&
+                      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits) value = std::stoi(text);
+        if (std::find(bits.begin(), bits.end(), value) == bits.end()) {
+            std::string allowed;
+            for (int b : bits) allowed += (allowed.empty() ? "" : ", ") + std::to_string(b);
+            error = "key size '" + text + "' is not offered for " + algorithm + " (choose " + allowed + " bits)";
+            return false;
+        }
+        cipher.keyBytes = value / 8;
+    }
+    return true;
+}
+
+// An identity code is a whole AES key: 16, 24 or 32 bytes in hexadecimal.
+bool IsIdentityCode(std::u16string_view code) {
+    if (code.size() != 32 && code.size() != 48 && code.size() != 64) return false;
+    return std::all_of(code.begin(), code.end(), [](char16_t c) { return c < 0x80 && std::isxdigit(static_cast<int>(c)); });
+}
+
+// A sibling of the container that the job writes; renamed over the container only when the
+// job succeeds, so a failed or cancelled job neither leaves a partial container nor
+// destroys the one it was to replace.
+std::u16string WorkingPathFor(const std::u16string& container) {
+    unsigned char random[4] = {};
+    Platform::FillSecureRandom(random, sizeof random);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::u16string suffix = u".partial-";
+    for (unsigned char b : random) {
+        suffix += static_cast<char16_t>(kHex[b >> 4]);
+        suffix += static_cast<char16_t>(kHex[b & 15]);
+    }
+    return container + suffix;
+}
+
+ExitStatus ReportFileError(const std::u16string& path, uint32_t code) {
+    ReportError(path, WindowsErrorText(code));
+    return ExitStatus::kFileSystem;
+}
+
+ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool showProgress) {
+    std::u16string working = WorkingPathFor(container);
+    CreateJob onDisk = job;
+    onDisk.containerPath = working;
+    SecretText command = ComposeCreateCommand(onDisk);
+
+    EngineOutcome outcome;
+    bool cancelled = false;
+    {
+        NotifySession session(showProgress, OverwriteResponder::Mode::kSkip);
+        SLTDLibV2::RunJob(command.c_str());
+        command.Clear();
+        outcome = LastEngineOutcome();
+        cancelled = session.CancelledByUs();
+    }
+    std::error_code ec;
+    if (outcome.Succeeded()) {
+        std::filesystem::rename(std::filesystem::path(working), std::filesystem::path(container), ec);
+        if (!ec) return ExitStatus::kOk;
+        uint32_t code = WindowsErrorOf(ec);
+        std::filesystem::remove(std::filesystem::path(working), ec);
+        return ReportFileError(container, code);
+    }
+    std::filesystem::remove(std::filesystem::path(working), ec);
+    if (cancelled) outcome = {1, 12, {}};
+    if (outcome.text == working) outcome.text = container;
+    return ReportOutcome(outcome, container, Activity::kCreate);
+}
+
+}  // namespace
+
+ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
+    ParsedArguments parsed;
+    if (ExitStatus status = ParseCommandLine("create", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (parsed.operands.size() < 2) return UsageError("create: give the container to write and at least one file or folder");
+
+    CreateJob job;
+    std::string error;
+    if (!ChooseCipher(parsed, job.cipher, error)) return UsageError("create: " + error);
+    job.compress = parsed.Has(Option::kCompress);
+    if (const ParsedOption* comment = parsed.Last(Option::kComment)) job.comment = comment->value;
+    if (job.comment.find(u'\0') != std::u16string::npos) return UsageError("create: the comment contains a zero character");
+    for (const auto& option : parsed.options) {
+        if (option.id != Option::kIdentityCode) continue;
+        if (!IsIdentityCode(option.value)) {
+            return UsageError("create: identity code '" + Platform::ToUtf8(option.value) +
+                              "' is not 32, 48 or 64 hexadecimal digits");
+        }
+        job.identityCodes.push_back(option.value);
+    }
+
+    PasswordSource source;
+    SecretText inlineText;
+    if (!TakePasswordSource(parsed, source, inlineText, error)) return UsageError("create: " + error);
+
+    std::u16string container = AbsolutePath(parsed.operands.front());
+    job.containerPath = container;
+    std::error_code ec;
+    for (size_t i = 1; i < parsed.operands.size(); ++i) {
+        std::u16string input = AbsolutePath(parsed.operands[i]);
+        if (!std::filesystem::exists(std::filesystem::path(input), ec)) {
+            return ReportFileError(parsed.operands[i], Platform::WinError::kFileNotFound);
+        }
+        if (std::filesystem::equivalent(std::filesystem::path(input), std::filesystem::path(container), ec)) {
+            return UsageError("create: the container '" + Platform::ToUtf8(parsed.operands.front()) +
+                              "' is also one of the inputs");
+        }
+        job.inputPaths.push_back(std::move(input));
+    }
+    std::filesystem::path containerFile(container);
+    if (std::filesystem::is_directory(containerFile, ec)) return ReportFileError(container, Platform::WinError::kAccessDenied);
+    if (std::filesystem::exists(containerFile, ec) && !parsed.Has(Option::kForce)) {
+        ReportFileError(container, Platform::WinError::kFileExists);
+        ReportHint("use --force to replace it");
+        return ExitStatus::kFileSystem;
+    }
+
+    // With identity codes and no password option the container opens only by identity.
+    SecretText password;
+    if (source.Given() || job.identityCodes.empty()) {
+        if (ExitStatus status = ObtainPassword(source, inlineText, PasswordUse::kNewContainer, password);
+            status != ExitStatus::kOk) {
+            return status;
+        }
+        job.password = &password;
+    }
+
+    if (parsed.Has(Option::kLegacy)) return CreateLegacyContainer(job);
+    return RunJob(job, container, ShowProgress(parsed));
+}
+
+}  // namespace Cli

@@ -1,0 +1,175 @@
+// vaultrix extract: restores one or more containers into an output folder.
+#include <filesystem>
+#include <system_error>
+
+#include "cli/command_support.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/container_access.h"
+#include "cli/engine_outcome.h"
+#include "cli/job_composer.h"
+#include "cli/legacy_seam.h"
+#include "cli/notify_session.h"
+#include "cli/report.h"
+#include "cli/std_error_code.h"
+#include "engine/engine_api.h"
+#include "platform/utf.h"
+
+namespace Cli {
+namespace {
+
+namespace Option {
+constexpr int kOutput = 10;
+constexpr int kIntoOutput = 11;
+constexpr int kSubfolder = 12;
+constexpr int kSubfolderUnlessSingle = 13;
+constexpr int kExisting = 14;
+constexpr int kOverwrite = 15;
+constexpr int kSkipExisting = 16;
+constexpr int kIdentity = 17;
+}  // namespace Option
+
+constexpr OptionDefinition kOptions[] = {
+    kQuietOption,
+    kHelpOption,
+    kPasswordOptions[0],
+    kPasswordOptions[1],
+    kPasswordOptions[2],
+    {u"output", u'o', true, Option::kOutput},
+    {u"into-output", 0, false, Option::kIntoOutput},
+    {u"subfolder", 0, false, Option::kSubfolder},
+    {u"subfolder-unless-single-folder", 0, false, Option::kSubfolderUnlessSingle},
+    {u"existing", 0, true, Option::kExisting},
+    {u"overwrite", 0, false, Option::kOverwrite},
+    {u"skip-existing", u'n', false, Option::kSkipExisting},
+    {u"identity", 0, false, Option::kIdentity},
+};
+
+struct ExtractSettings {
+    std::u16string outputFolder;
+    OverwritePolicy overwrite = OverwritePolicy::kAsk;
+    FolderRule folders = FolderRule::kSubfolderUnlessSingleFolder;
+    OverwriteResponder::Mode answers = OverwriteResponder::Mode::kSkip;
+    bool showProgress = false;
+    bool quiet = false;
+};
+
+bool ReadSettings(const ParsedArguments& parsed, ExtractSettings& settings, std::string& error) {
+    size_t folderRules = parsed.Count(Option::kIntoOutput) + parsed.Count(Option::kSubfolder) +
+                         parsed.Count(Option::kSubfolderUnlessSingle);
+    if (folderRules > 1) {
+        error = "give only one of --into-output, --subfolder and --subfolder-unless-single-folder";
+        return false;
+    }
+    if (parsed.Has(Option::kIntoOutput)) settings.folders = FolderRule::kIntoOutput;
+    if (parsed.Has(Option::kSubfolder)) settings.folders = FolderRule::kSubfolder;
+
+    if (parsed.Has(Option::kExisting) + parsed.Has(Option::kOverwrite) + parsed.Has(Option::kSkipExisting) > 1) {
+        error = "give only one of --existing, --overwrite and --skip-existing";
+        return false;
+    }
+    if (const ParsedOption* existing = parsed.Last(Option::kExisting)) {
+        if (existing->value == u"ask") {
+            settings.overwrite = OverwritePolicy::kAsk;
+        } else if (existing->value == u"overwrite") {
+            settings.overwrite = OverwritePolicy::kOverwrite;
+        } else if (existing->value == u"ask-if-older") {
+            settings.overwrite = OverwritePolicy::kAskIfStoredOlder;
+        } else {
+            error = "--existing takes ask, overwrite or ask-if-older, not '" + Platform::ToUtf8(existing->value) + "'";
+            return false;
+        }
+    }
+    if (parsed.Has(Option::kOverwrite)) settings.overwrite = OverwritePolicy::kOverwrite;
+    // Questions are asked on a terminal; elsewhere, and with --skip-existing, existing files stay.
+    settings.answers = CanAskQuestions() && !parsed.Has(Option::kSkipExisting) ? OverwriteResponder::Mode::kAsk
+                                                                              : OverwriteResponder::Mode::kSkip;
+
+    std::u16string output = u".";
+    if (const ParsedOption* option = parsed.Last(Option::kOutput)) output = option->value;
+    if (output.empty()) {
+        error = "the output folder is empty";
+        return false;
+    }
+    settings.outputFolder = AbsolutePath(output);
+    settings.quiet = parsed.Has(CommonOption::kQuiet);
+    settings.showProgress = ShowProgress(parsed);
+    return true;
+}
+
+ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settings, ContainerKey& key) {
+    ExtractJob job;
+    job.containerPath = AbsolutePath(given);
+    job.outputFolder = settings.outputFolder;
+    job.overwrite = settings.overwrite;
+    job.folders = settings.folders;
+    job.useMachineIdentity = key.UsesIdentity();
+
+    switch (DetectContainerFormat(job.containerPath)) {
+        case ContainerFormat::kCurrent: break;
+        case ContainerFormat::kOtherVersion: return ExtractOtherVersion(job);
+        case ContainerFormat::kNotContainer: return ReportOutcome(LastEngineOutcome(), given, Activity::kRead);
+        case ContainerFormat::kUnreadable: return ExitStatus::kFileSystem;
+    }
+    if (ExitStatus status = key.Unlock(job.containerPath); status != ExitStatus::kOk) return status;
+    job.password = &key.Password();
+
+    // The engine makes at most the one folder named after the container; an output folder
+    // given on the command line is made here, with its parents, like mkdir -p.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(job.outputFolder), ec);
+    if (ec) {
+        ReportError(job.outputFolder, WindowsErrorText(WindowsErrorOf(ec)));
+        return ExitStatus::kFileSystem;
+    }
+
+    SecretText command = ComposeExtractCommand(job);
+    EngineOutcome outcome;
+    uint32_t kept = 0;
+    {
+        NotifySession session(settings.showProgress, settings.answers);
+        SLTDLibV2::RunJob(command.c_str());
+        command.Clear();
+        outcome = LastEngineOutcome();
+        if (session.CancelledByUs() && !outcome.Succeeded()) outcome = {1, 12, {}};
+        kept = session.Responder().SkippedCount();
+    }
+    if (!outcome.Succeeded()) {
+        if (key.UsesIdentity() && outcome.Is(1, 10)) {
+            ReportError(job.containerPath, "none of the container's identity slots matches this machine, or it is damaged");
+            return ExitStatus::kWrongKey;
+        }
+        return ReportOutcome(outcome, job.containerPath, Activity::kRead);
+    }
+    if (kept > 0 && !settings.quiet) {
+        ReportNote("kept " + std::to_string(kept) + " existing file" + (kept == 1 ? "" : "s") + " (use --overwrite to replace)");
+    }
+    return ExitStatus::kOk;
+}
+
+}  // namespace
+
+ExitStatus RunExtractCommand(std::span<const std::u16string> args) {
+    ParsedArguments parsed;
+    if (ExitStatus status = ParseCommandLine("extract", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (parsed.operands.empty()) return UsageError("extract: give at least one container");
+    ExtractSettings settings;
+    std::string error;
+    if (!ReadSettings(parsed, settings, error)) return UsageError("extract: " + error);
+    PasswordSource source;
+    SecretText inlineText;
+    if (!TakePasswordSource(parsed, source, inlineText, error)) return UsageError("extract: " + error);
+    bool identity = parsed.Has(Option::kIdentity);
+    if (identity && source.Given()) return UsageError("extract: --identity replaces the password; give one or the other");
+    ContainerKey key(std::move(source), std::move(inlineText), identity);
+
+    ExitStatus overall = ExitStatus::kOk;
+    for (const auto& container : parsed.operands) {
+        ExitStatus status = ExtractOne(container, settings, key);
+        if (status != ExitStatus::kOk) overall = FirstFailure(overall, status);
+        if (status == ExitStatus::kCancelled || CancelRequested()) return ExitStatus::kCancelled;
+    }
+    return overall;
+}
+
+}  // namespace Cli

@@ -1,0 +1,72 @@
+// vaultrix info: what a container's header and directory say, without a password.
+#include "cli/command_support.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/container_access.h"
+#include "cli/engine_outcome.h"
+#include "cli/text_format.h"
+#include "engine/container_listing.h"
+
+namespace Cli {
+namespace {
+
+constexpr OptionDefinition kOptions[] = {kQuietOption, kHelpOption};
+
+std::string AlgorithmName(int32_t id) {
+    switch (id) {
+        case 2: return "AES";
+        case 4: return "Blowfish";
+        case 6: return "Camellia";
+        default: return "algorithm " + std::to_string(id);
+    }
+}
+
+std::string ModeName(int32_t id) {
+    switch (id) {
+        case 1: return "ECB";
+        case 2: return "CBC";
+        default: return "mode " + std::to_string(id);
+    }
+}
+
+std::string SlotLine(size_t number, const SLTDLibV2::ContainerKeySlot& slot) {
+    std::string kind = slot.chunkType == 0x10 ? "password" : slot.chunkType == 0x15 ? "identity" : "unknown ";
+    std::string line = "  " + std::to_string(number) + ": " + kind + "  " + AlgorithmName(slot.algorithmId) + "-" +
+                       std::to_string(slot.keyLength * 8) + " " + ModeName(slot.modeId) + ", " +
+                       std::to_string(slot.blockLength) + "-byte blocks";
+    if (!slot.usable) line += " (parameters this version cannot use)";
+    return line + "\n";
+}
+
+ExitStatus DescribeOne(const std::u16string& given) {
+    std::u16string path = AbsolutePath(given);
+    SLTDLibV2::ContainerDescription description;
+    if (SLTDLibV2::DescribeContainer(path.c_str(), description) != 0) {
+        EngineOutcome outcome = LastEngineOutcome();
+        return ReportOutcome(outcome, outcome.Is(1, 1) ? given : path, Activity::kRead);
+    }
+    std::string text = "container:   " + PrintableText(path) + "\n";
+    text += "format:      version " + std::to_string(description.version) + "\n";
+    text += std::string("compressed:  ") + (description.compressed ? "yes" : "no") + "\n";
+    text += "comment:     " + (description.comment.empty() ? std::string("(none)") : PrintableText(description.comment)) + "\n";
+    text += "key slots:   " + std::to_string(description.keySlots.size()) + "\n";
+    for (size_t i = 0; i < description.keySlots.size(); ++i) text += SlotLine(i + 1, description.keySlots[i]);
+    WriteText(Stream::kOut, text);
+    return ExitStatus::kOk;
+}
+
+}  // namespace
+
+ExitStatus RunInfoCommand(std::span<const std::u16string> args) {
+    ParsedArguments parsed;
+    if (ExitStatus status = ParseCommandLine("info", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (parsed.operands.empty()) return UsageError("info: give at least one container");
+    ExitStatus overall = ExitStatus::kOk;
+    for (size_t i = 0; i < parsed.operands.size(); ++i) {
+        if (i > 0) WriteText(Stream::kOut, "\n");
+        overall = FirstFailure(overall, DescribeOne(parsed.operands[i]));
+    }
+    return overall;
+}
+
+}  // namespace Cli

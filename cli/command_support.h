@@ -1,0 +1,44 @@
+#pragma once
+// Pieces every command uses: the common options, parsing with error reporting, paths made
+// absolute, and whether progress and questions go to a terminal.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/argument_parser.h"
+#include "cli/exit_status.h"
+#include "cli/password_source.h"
+
+namespace Cli {
+
+namespace CommonOption {
+inline constexpr int kQuiet = 1;
+inline constexpr int kHelp = 2;
+}  // namespace CommonOption
+
+inline constexpr OptionDefinition kQuietOption{u"quiet", u'q', false, CommonOption::kQuiet};
+inline constexpr OptionDefinition kHelpOption{u"help", u'h', false, CommonOption::kHelp};
+inline constexpr OptionDefinition kPasswordOptions[] = {
+    {u"password", u'p', true, PasswordOption::kText},
+    {u"password-file", 0, true, PasswordOption::kFile},
+    {u"password-env", 0, true, PasswordOption::kEnv},
+};
+
+// Parses; on failure prints the error and a hint and returns kUsage. kOk otherwise.
+ExitStatus ParseCommandLine(std::string_view command, std::span<const std::u16string> args,
+                            std::span<const OptionDefinition> definitions, ParsedArguments& parsed);
+
+// Prints "vaultrix: error: <message>" and the usage hint; returns kUsage.
+ExitStatus UsageError(std::string_view message);
+
+// The path made absolute and normal, without a trailing separator (a folder given as "."
+// or "photos/" still names the folder itself).
+std::u16string AbsolutePath(const std::u16string& path);
+
+// Whether the progress line is shown: on a terminal, unless quiet.
+bool ShowProgress(const ParsedArguments& parsed);
+
+// Whether questions can be asked: standard input and standard error are terminals.
+bool CanAskQuestions();
+
+}  // namespace Cli

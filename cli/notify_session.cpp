@@ -1,0 +1,87 @@
+#include "cli/notify_session.h"
+
+#include "cli/console.h"
+#include "engine/engine_api.h"
+#include "engine/progress_records.h"
+
+namespace Cli {
+namespace {
+
+// The message number is ours to choose; the callback target ignores it.
+constexpr uint32_t kNotifyMessage = 0x8003;
+
+intptr_t OnNotify(void* context, uint32_t, uintptr_t type, intptr_t record) {
+    return static_cast<NotifySession*>(context)->Handle(static_cast<uint32_t>(type), reinterpret_cast<const void*>(record));
+}
+
+}  // namespace
+
+NotifySession::NotifySession(bool showProgress, OverwriteResponder::Mode overwriteMode)
+    : m_progress(showProgress), m_responder(overwriteMode) {
+    SLTDLibV2::SetNotifyCallback(&OnNotify, this, kNotifyMessage);
+}
+
+NotifySession::~NotifySession() {
+    SLTDLibV2::ClearNotifyWindow();
+    m_progress.Clear();
+}
+
+intptr_t NotifySession::Reply() {
+    if (CancelRequested()) m_cancelled = true;
+    return m_cancelled ? -1 : 0;
+}
+
+intptr_t NotifySession::Handle(uint32_t type, const void* record) {
+    using namespace SLTDLibV2;
+    namespace N = SLTDLibV2::Notify;
+    switch (type) {
+        case N::kEncryptBegin: {
+            auto* progress = static_cast<const EncryptProgressRecord*>(record);
+            m_progress.Begin(progress->totalBytes);
+            return Reply();
+        }
+        case N::kItemBegin:
+        case N::kItemProgress:
+        case N::kItemEnd: {
+            auto* progress = static_cast<const EncryptProgressRecord*>(record);
+            if (type == N::kItemBegin && progress->itemPath != nullptr) m_progress.Item(progress->itemPath);
+            m_progress.Update(progress->bytesDone);
+            return Reply();
+        }
+        case N::kDecryptBegin: {
+            auto* progress = static_cast<const DecryptProgressRecord*>(record);
+            m_progress.Begin(progress->totalBytes);
+            return Reply();
+        }
+        case N::kEntryBegin:
+        case N::kEntryProgress:
+        case N::kEntryEnd: {
+            auto* progress = static_cast<const DecryptProgressRecord*>(record);
+            if (type == N::kEntryBegin && progress->entryName != nullptr) m_progress.Item(progress->entryName);
+            m_progress.Update(progress->bytesDone);
+            return Reply();
+        }
+        case N::kOverwriteQuestion: {
+            if (Reply() != 0) return -1;
+            int32_t answer = m_responder.Answer(*static_cast<const OverwriteQuestionRecord*>(record), m_progress);
+            if (answer < 1 || answer > 4) {
+                m_cancelled = true;
+                return -1;
+            }
+            return answer;
+        }
+        case N::kEncryptEnd:
+        case N::kDecryptEnd: {
+            m_jobEnded = true;
+            if (static_cast<const JobEndRecord*>(record)->success != 0) {
+                m_progress.Finish();
+            } else {
+                m_progress.Clear();
+            }
+            return 0;
+        }
+        default: return Reply();
+    }
+}
+
+}  // namespace Cli

@@ -1,0 +1,45 @@
+#include "cli/reading_options.h"
+
+#include "cli/console.h"
+#include "cli/engine_outcome.h"
+
+namespace Cli {
+
+ExitStatus ParseReadingCommand(std::string_view command, std::span<const std::u16string> args, ParsedArguments& parsed,
+                               std::unique_ptr<ContainerKey>& key) {
+    if (ExitStatus status = ParseCommandLine(command, args, kReadingOptions, parsed); status != ExitStatus::kOk) return status;
+    if (parsed.operands.empty()) return UsageError(std::string(command) + ": give at least one container");
+    PasswordSource source;
+    SecretText inlineText;
+    std::string error;
+    if (!TakePasswordSource(parsed, source, inlineText, error)) return UsageError(std::string(command) + ": " + error);
+    bool identity = parsed.Has(ReadingOption::kIdentity);
+    if (identity && source.Given()) {
+        return UsageError(std::string(command) + ": --identity replaces the password; give one or the other");
+    }
+    key = std::make_unique<ContainerKey>(std::move(source), std::move(inlineText), identity);
+    return ExitStatus::kOk;
+}
+
+ExitStatus ForEachUnlockedContainer(const ParsedArguments& parsed, ContainerKey& key,
+                                    const std::function<ExitStatus(const std::u16string& path)>& each) {
+    ExitStatus overall = ExitStatus::kOk;
+    for (const auto& given : parsed.operands) {
+        std::u16string path = AbsolutePath(given);
+        ExitStatus status = ExitStatus::kOk;
+        switch (DetectContainerFormat(path)) {
+            case ContainerFormat::kCurrent:
+                status = key.Unlock(path);
+                if (status == ExitStatus::kOk) status = each(path);
+                break;
+            case ContainerFormat::kOtherVersion: status = ReportOtherVersion(path); break;
+            case ContainerFormat::kNotContainer: status = ReportOutcome(LastEngineOutcome(), given, Activity::kRead); break;
+            case ContainerFormat::kUnreadable: status = ExitStatus::kFileSystem; break;
+        }
+        overall = FirstFailure(overall, status);
+        if (status == ExitStatus::kCancelled || CancelRequested()) return ExitStatus::kCancelled;
+    }
+    return overall;
+}
+
+}  // namespace Cli

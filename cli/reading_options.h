@@ -1,0 +1,37 @@
+#pragma once
+// The options shared by list and test: password sources, --identity, quiet and help.
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "cli/argument_parser.h"
+#include "cli/command_support.h"
+#include "cli/container_access.h"
+
+namespace Cli {
+
+namespace ReadingOption {
+inline constexpr int kIdentity = 17;
+}  // namespace ReadingOption
+
+inline constexpr OptionDefinition kReadingOptions[] = {
+    kQuietOption,
+    kHelpOption,
+    kPasswordOptions[0],
+    kPasswordOptions[1],
+    kPasswordOptions[2],
+    {u"identity", 0, false, ReadingOption::kIdentity},
+};
+
+// Parses the arguments of a reading command and makes its key; on failure prints the error
+// and returns its status with a null key.
+ExitStatus ParseReadingCommand(std::string_view command, std::span<const std::u16string> args, ParsedArguments& parsed,
+                               std::unique_ptr<ContainerKey>& key);
+
+// Runs `each` for every container operand that is a current container and unlocks with the
+// key; reports the others; the first failure decides the status, Ctrl-C stops at once.
+ExitStatus ForEachUnlockedContainer(const ParsedArguments& parsed, ContainerKey& key,
+                                    const std::function<ExitStatus(const std::u16string& path)>& each);
+
+}  // namespace Cli

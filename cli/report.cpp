@@ -1,0 +1,23 @@
+#include "cli/report.h"
+
+#include <string>
+
+#include "cli/console.h"
+#include "platform/utf.h"
+
+namespace Cli {
+
+void ReportError(std::string_view cause) {
+    WriteText(Stream::kErr, "vaultrix: error: " + std::string(cause) + "\n");
+}
+
+void ReportError(std::u16string_view subject, std::string_view cause) {
+    if (subject.empty()) return ReportError(cause);
+    ReportError(Platform::ToUtf8(subject) + ": " + std::string(cause));
+}
+
+void ReportHint(std::string_view advice) { WriteText(Stream::kErr, "vaultrix: hint: " + std::string(advice) + "\n"); }
+
+void ReportNote(std::string_view text) { WriteText(Stream::kErr, "vaultrix: " + std::string(text) + "\n"); }
+
+}  // namespace Cli

@@ -1,0 +1,14 @@
+#pragma once
+// The tool's messages on standard error: "vaultrix: error: <file>: <cause>" and
+// "vaultrix: hint: <advice>".
+#include <string_view>
+
+namespace Cli {
+
+void ReportError(std::string_view cause);
+void ReportError(std::u16string_view subject, std::string_view cause);
+void ReportHint(std::string_view advice);
+// "vaultrix: <text>" for notes that are neither errors nor hints.
+void ReportNote(std::string_view text);
+
+}  // namespace Cli

@@ -1,0 +1,85 @@
+#include "cli/usage.h"
+
+namespace Cli {
+
+std::string UsageText() {
+    return R"USAGE(Usage:
+  vaultrix create [options] CONTAINER FILE_OR_FOLDER...
+  vaultrix extract [options] CONTAINER...
+  vaultrix list [options] CONTAINER...
+  vaultrix test [options] CONTAINER...
+  vaultrix info CONTAINER...
+  vaultrix identity
+  vaultrix raw [-q] [-n] COMMAND
+  vaultrix --help | --version
+
+Commands:
+  create    pack files and folders into one new container
+  extract   restore containers into an output folder
+  list      show the entries of containers (folder path, size, last-write time, attributes)
+  test      decrypt every entry without writing anything and report damaged ones
+  info      show format version, cipher parameters, key slots and comment (no password)
+  identity  print this machine's identity code (32 hexadecimal digits)
+  raw       run one engine job command string as given and print its result pair
+
+Create options:
+  -a, --algorithm NAME      aes (default), blowfish or camellia
+  -k, --key-size BITS       128 (default) or 256; blowfish also 448
+  -z, --compress            compress the contents
+  -c, --comment TEXT        store a comment; anyone can read it without the password
+  -U, --identity-code HEX   let the machine with this identity code open the container
+                            (repeatable; get the code with 'vaultrix identity' there);
+                            without a password option no password slot is written
+  -f, --force               replace an existing container
+      --legacy              write the legacy format (not available in this build)
+
+Extract options:
+  -o, --output DIR          output folder (default: the current folder)
+      --subfolder-unless-single-folder
+                            restore into a folder named after the container unless the
+                            container holds a single folder (default)
+      --subfolder           always restore into a folder named after the container
+      --into-output         restore straight into the output folder
+      --existing=POLICY     ask (default), overwrite, or ask-if-older: ask only when the
+                            stored file is older than the existing one
+      --overwrite           same as --existing=overwrite
+  -n, --skip-existing       keep existing files without asking
+  Questions about existing files are asked on a terminal (yes, no, all, none, cancel);
+  otherwise existing files are kept unless --overwrite is given.
+
+Key options (create, extract, list, test):
+      --password-file FILE  the password is the first line of FILE ("-": standard input)
+      --password-env VAR    the password is in the environment variable VAR
+  -p, --password TEXT       the password itself; visible to other users of this machine
+                            in the process list, so prefer the two options above
+      --identity            open with this machine's identity instead of a password
+                            (extract, list, test)
+  Without these options the password is asked on the terminal (twice for create).
+
+Other options:
+  -q, --quiet               no progress line and no notes
+  -h, --help                show this text
+      --version             show the engine version
+
+Exit status:
+  0    success
+  1    other failure
+  2    usage error (bad command line, no password available)
+  3    wrong password, or no key slot opens the container
+  4    not a container, or a container of another format version
+  5    damaged container
+  6    file-system error (missing file, access denied, disk full, container exists)
+  130  cancelled (Ctrl-C, or "cancel" at a question)
+
+Examples:
+  vaultrix create photos.lock ~/Pictures/2024 notes.txt
+  vaultrix create -a camellia -k 256 -z -c "tax papers" taxes.lock taxes/
+  vaultrix extract -o ~/restored photos.lock
+  printf '%s\n' "$PW" | vaultrix extract --password-file - --overwrite photos.lock
+  vaultrix list --password-env VAULT_PW photos.lock
+  vaultrix create -U "$(vaultrix identity)" --password-file pw.txt mine.lock secrets/
+  vaultrix extract --identity mine.lock
+)USAGE";
+}
+
+}  // namespace Cli

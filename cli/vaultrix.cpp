@@ -1,0 +1,62 @@
+#include <array>
+#include <utility>
+
+#include "cli/command_support.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/report.h"
+#include "cli/usage.h"
+#include "engine/engine_api.h"
+#include "platform/utf.h"
+
+namespace Cli {
+
+namespace {
+using CommandFunction = ExitStatus (*)(std::span<const std::u16string>);
+
+constexpr std::array<std::pair<std::u16string_view, CommandFunction>, 7> kCommands{{
+    {u"create", &RunCreateCommand},
+    {u"extract", &RunExtractCommand},
+    {u"list", &RunListCommand},
+    {u"test", &RunTestCommand},
+    {u"info", &RunInfoCommand},
+    {u"identity", &RunIdentityCommand},
+    {u"raw", &RunRawCommand},
+}};
+
+bool AsksForHelp(std::span<const std::u16string> args) {
+    for (const auto& arg : args) {
+        if (arg == u"--") return false;
+        if (arg == u"-h" || arg == u"--help") return true;
+    }
+    return false;
+}
+}  // namespace
+
+ExitStatus RunVaultrix(std::span<const std::u16string> args) {
+    if (args.empty()) {
+        WriteText(Stream::kErr, UsageText());
+        return ExitStatus::kUsage;
+    }
+    const std::u16string& first = args.front();
+    if (first == u"-h" || first == u"--help" || first == u"help") {
+        WriteText(Stream::kOut, UsageText());
+        return ExitStatus::kOk;
+    }
+    if (first == u"--version") {
+        WriteText(Stream::kOut, "vaultrix, engine version " + std::to_string(SLTDLibV2::EngineVersion()) + "\n");
+        return ExitStatus::kOk;
+    }
+    for (const auto& [name, run] : kCommands) {
+        if (first != name) continue;
+        std::span<const std::u16string> rest = args.subspan(1);
+        if (AsksForHelp(rest)) {
+            WriteText(Stream::kOut, UsageText());
+            return ExitStatus::kOk;
+        }
+        return run(rest);
+    }
+    return UsageError("unknown command '" + Platform::ToUtf8(first) + "'");
+}
+
+}  // namespace Cli

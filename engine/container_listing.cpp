@@ -1,0 +1,196 @@
+#include "engine/container_listing.h"
+
+#include <array>
+#include <string>
+
+#include "engine/byte_reader.h"
+#include "engine/chunk_directory.h"
+#include "engine/cipher_chunk.h"
+#include "engine/comment_chunk.h"
+#include "engine/container_format.h"
+#include "engine/container_header.h"
+#include "engine/container_reader.h"
+#include "engine/engine_api.h"
+#include "engine/engine_result.h"
+#include "engine/engine_state.h"
+#include "engine/file_byte_source.h"
+#include "engine/job_notifier.h"
+#include "engine/mfcex/file.h"
+#include "engine/mfcex/file_system.h"
+#include "engine/oz_file_error.h"
+#include "platform/os_error.h"
+
+namespace SLTDLibV2 {
+
+using namespace ContainerFormat;
+
+namespace {
+
+// A refusal stored as (1, code).
+struct Refusal {
+    int32_t code;
+};
+
+int32_t ReturnValueFor(const EngineResult& result) {
+    switch (result.kind) {
+        case ResultKind::kSuccess: return 0;
+        case ResultKind::kEngine: return result.code;
+        default: return -1;
+    }
+}
+
+EngineResult ResultOfFailure() {
+    try {
+        throw;
+    } catch (Refusal refusal) {
+        return {ResultKind::kEngine, refusal.code, {}};
+    } catch (...) {
+        return ResultOfCurrentException();
+    }
+}
+
+// Runs the body as a job runs: any failure becomes the result pair.
+template <typename Body>
+EngineResult RunGuarded(const char16_t* path, Body body) {
+    Platform::SetLastOsError(0);
+    try {
+        if (path == nullptr) throw Refusal{EngineCode::kNoOsCode};
+        body(std::u16string(path));
+    } catch (...) {
+        return ResultOfFailure();
+    }
+    return {};
+}
+
+int32_t Store(const EngineResult& result) {
+    StoreLastResult(result);
+    return ReturnValueFor(result);
+}
+
+std::u16string_view TextOrEmpty(const char16_t* text) { return text != nullptr ? std::u16string_view(text) : std::u16string_view(); }
+
+// Counts the bytes of a tested entry and reports the progress; keeps nothing.
+class DiscardingSink : public ContentSink {
+public:
+    DiscardingSink(JobNotifier& notifier, DecryptProgressRecord& progress) : m_notifier(notifier), m_progress(progress) {}
+
+    void Write(const uint8_t*, size_t size) override {
+        m_progress.entryBytesDone += size;
+        m_progress.bytesDone += size;
+        m_notifier.EntryProgress(m_progress);
+    }
+
+private:
+    JobNotifier& m_notifier;
+    DecryptProgressRecord& m_progress;
+};
+
+}  // namespace
+
+int DescribeContainer(const char16_t* containerPath, ContainerDescription& description) {
+    description = ContainerDescription{};
+    return Store(RunGuarded(containerPath, [&](const std::u16string& path) {
+        if (MFCEx::IsDirectory(path)) throw Refusal{EngineCode::kNotContainer};
+        MFCEx::CFileW file(path, MFCEx::CFileW::modeRead | MFCEx::CFileW::shareDenyWrite);
+        std::array<uint8_t, kHeaderSize> header{};
+        const size_t length = file.ReadAt(0, header.data(), header.size());
+        if (ClassifyHeader(header.data(), length) == HeaderKind::NotContainer) throw Refusal{EngineCode::kNotContainer};
+        description.version = LoadLittleEndian32(header.data() + kMagicSize);
+
+        // Every version shares the directory's outer structure; only the current one stores
+        // its comment as UTF-16.
+        FileByteSource source(file);
+        bool haveComment = false;
+        for (const Chunk& chunk : ReadChunkDirectory(source, file.GetLength())) {
+            switch (chunk.type) {
+                case ChunkType::kComment:
+                    if (!haveComment && description.version == kCurrentVersion) description.comment = CommentText(chunk);
+                    haveComment = true;
+                    break;
+                case ChunkType::kCompressedEntry:
+                    description.compressed = true;
+                    break;
+                case ChunkType::kCipher:
+                case ChunkType::kIdentityCipher: {
+                    const CipherChunk parsed = ParseCipherChunkPayload(chunk.payload);
+                    ContainerKeySlot slot;
+                    slot.chunkType = chunk.type;
+                    slot.algorithmId = static_cast<int32_t>(parsed.algorithmId);
+                    slot.modeId = static_cast<int32_t>(parsed.modeId);
+                    slot.keyLength = static_cast<int32_t>(parsed.keyLength);
+                    slot.blockLength = static_cast<int32_t>(parsed.blockLength);
+                    slot.usable = IsUsableCombination(parsed);
+                    description.keySlots.push_back(slot);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }));
+}
+
+int ListContainer(const char16_t* containerPath, const char16_t* password, bool useMachineIdentity,
+                  std::vector<ListedEntry>& entries) {
+    entries.clear();
+    return Store(RunGuarded(containerPath, [&](const std::u16string& path) {
+        CContainerReader reader(path);
+        reader.Unlock(TextOrEmpty(password), useMachineIdentity);
+        reader.ReadIndex();
+        std::vector<ListedEntry> listed;
+        listed.reserve(reader.Entries().size());
+        for (size_t i = 0; i < reader.Entries().size(); ++i) {
+            const ContainerEntry& entry = reader.Entries()[i];
+            listed.push_back({entry.record.id, entry.record.parentId, entry.isFolder, reader.RelativePath(i),
+                              entry.record.size, entry.attributes});
+        }
+        entries = std::move(listed);
+    }));
+}
+
+int TestContainer(const char16_t* containerPath, const char16_t* password, bool useMachineIdentity,
+                  std::vector<EntryTestFailure>& failures) {
+    failures.clear();
+    CEngineState& state = CEngineState::Instance();
+    JobNotifier notifier(state.m_notifyTarget.Get(), state.m_notifyMessage.Get());
+    const EngineResult result = RunGuarded(containerPath, [&](const std::u16string& path) {
+        CContainerReader reader(path);
+        reader.Unlock(TextOrEmpty(password), useMachineIdentity);
+        reader.ReadIndex();
+
+        DecryptProgressRecord progress;
+        progress.containerPath = containerPath;
+        progress.totalBytes = reader.TotalBytes();
+        notifier.DecryptBegin(progress);
+        DiscardingSink sink(notifier, progress);
+        for (size_t i = 0; i < reader.Entries().size(); ++i) {
+            const ContainerEntry& entry = reader.Entries()[i];
+            const std::u16string relative = reader.RelativePath(i);
+            progress.destinationPath = relative.c_str();
+            progress.entryName = entry.record.name.c_str();
+            progress.entrySize = entry.record.size;
+            progress.entryBytesDone = 0;
+            notifier.EntryBegin(progress);
+            try {
+                reader.ReadContents(entry, sink);
+            } catch (UOZFile::_tagEroor error) {
+                if (error == UOZFile::Cancelled) throw;
+                failures.push_back({relative, EngineCode::kJobFailed});
+                // The rest of a damaged entry still counts as gone through.
+                progress.bytesDone += entry.record.size - progress.entryBytesDone;
+            }
+            notifier.EntryEnd(progress);
+        }
+        if (!failures.empty()) throw UOZFile::FormatError;
+    });
+    const int32_t returned = Store(result);
+    const JobEndRecord end{result.kind == ResultKind::kSuccess ? 1 : 0, containerPath};
+    try {
+        notifier.JobEnd(Notify::kDecryptEnd, end);
+    } catch (...) {
+        // The answer to the end notification does not matter; the result is stored.
+    }
+    return returned;
+}
+
+}  // namespace SLTDLibV2

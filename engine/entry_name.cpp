@@ -1,0 +1,66 @@
+#include "engine/entry_name.h"
+
+#include <array>
+
+namespace SLTDLibV2 {
+
+namespace {
+
+bool IsForbiddenCharacter(char16_t c) {
+    if (c < 0x20) return true;
+    constexpr std::u16string_view kReserved = u"<>:\"/\\|?*";
+    return kReserved.find(c) != std::u16string_view::npos;
+}
+
+bool HasUnpairedSurrogate(std::u16string_view name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 == name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return true;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return true;
+        }
+    }
+    return false;
+}
+
+char16_t ToUpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) return false;
+    }
+    return true;
+}
+
+// Windows resolves a device name in the part before the first dot, blanks before that dot ignored.
+bool IsDeviceName(std::u16string_view name) {
+    std::u16string_view base = name.substr(0, name.find(u'.'));
+    while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
+
+    constexpr std::array<std::u16string_view, 6> kDevices = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
+    for (std::u16string_view device : kDevices) {
+        if (EqualsIgnoringAsciiCase(base, device)) return true;
+    }
+    if (base.size() == 4 && (EqualsIgnoringAsciiCase(base.substr(0, 3), u"COM") || EqualsIgnoringAsciiCase(base.substr(0, 3), u"LPT"))) {
+        const char16_t digit = base[3];
+        return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsAcceptableEntryName(std::u16string_view name) {
+    if (name.empty() || name == u"." || name == u"..") return false;
+    for (char16_t c : name) {
+        if (IsForbiddenCharacter(c)) return false;
+    }
+    if (name.back() == u'.' || name.back() == u' ') return false;
+    if (HasUnpairedSurrogate(name)) return false;
+    return !IsDeviceName(name);
+}
+
+}  // namespace SLTDLibV2

@@ -1,0 +1,79 @@
+#include "engine/extraction_base.h"
+
+#include "engine/mfcex/file_system.h"
+#include "platform/path_separator.h"
+
+namespace SLTDLibV2 {
+
+namespace {
+
+bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+void RemoveExtension(std::u16string& name) {
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos) name.erase(dot);
+}
+
+bool EndsWithSeparator(std::u16string_view path) { return !path.empty() && Platform::IsPathSeparator(path.back()); }
+
+}  // namespace
+
+std::u16string ContainerSubfolderName(std::u16string_view containerPath) {
+    size_t start = containerPath.size();
+    while (start > 0 && !Platform::IsPathSeparator(containerPath[start - 1])) --start;
+    std::u16string name(containerPath.substr(start));
+    RemoveExtension(name);
+    RemoveExtension(name);
+    while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) name.pop_back();
+    return name;
+}
+
+bool IsDriveRoot(std::u16string_view path) {
+    if (path.size() >= 2 && path.size() <= 3 && IsLetter(path[0]) && path[1] == u':') {
+        return path.size() == 2 || Platform::IsPathSeparator(path[2]);
+    }
+    if (!path.empty() && path.find_first_not_of(Platform::kPathSeparator) == std::u16string_view::npos) return true;
+    // \\server\share, with or without a final separator.
+    if (path.size() > 2 && Platform::IsPathSeparator(path[0]) && Platform::IsPathSeparator(path[1])) {
+        size_t separators = 0;
+        for (size_t i = 2; i < path.size(); ++i) {
+            if (!Platform::IsPathSeparator(path[i])) continue;
+            if (i + 1 == path.size()) break;  // a final separator
+            if (++separators > 1 || i == 2 || Platform::IsPathSeparator(path[i - 1])) return false;
+        }
+        return separators == 1;
+    }
+    return false;
+}
+
+std::u16string JoinPath(const std::u16string& folder, std::u16string_view relative) {
+    std::u16string path = folder;
+    if (!EndsWithSeparator(path)) path += Platform::kPathSeparator;
+    path += relative;
+    return path;
+}
+
+std::u16string ChooseBaseFolder(const std::u16string& outputFolder, std::u16string_view containerPath, bool folder,
+                                bool folderPlus, const std::vector<ContainerEntry>& entries) {
+    if (!folder) return outputFolder;
+    if (folderPlus) {
+        size_t topLevel = 0;
+        bool topLevelFolder = false;
+        for (const ContainerEntry& entry : entries) {
+            if (entry.record.parentId != 0) continue;
+            ++topLevel;
+            topLevelFolder = entry.isFolder;
+        }
+        if (topLevel == 0 || (topLevel == 1 && topLevelFolder)) return outputFolder;
+    }
+    const std::u16string name = ContainerSubfolderName(containerPath);
+    if (name.empty()) return outputFolder;
+    return JoinPath(outputFolder, name);
+}
+
+void EnsureBaseFolder(const std::u16string& folder) {
+    if (IsDriveRoot(folder)) return;
+    MFCEx::CreateDirectory(folder);
+}
+
+}  // namespace SLTDLibV2

@@ -1,0 +1,90 @@
+#include "engine/input_walker.h"
+
+#include "engine/mfcex/file_exception.h"
+#include "engine/mfcex/file_find.h"
+#include "engine/mfcex/file_system.h"
+#include "engine/path_compare.h"
+#include "platform/os_error.h"
+#include "platform/path_separator.h"
+
+namespace SLTDLibV2 {
+namespace {
+
+class Walker {
+public:
+    explicit Walker(const std::vector<std::u16string>& excludedPaths) : m_excluded(excludedPaths) {}
+
+    void WalkInput(std::u16string path) {
+        if (path.size() > 1 && Platform::IsPathSeparator(path.back())) path.pop_back();
+        AttributeData data = MFCEx::GetAttributeData(path);
+        std::u16string longPath = MFCEx::GetLongPathName(path);
+        if (longPath != path) data = MFCEx::GetAttributeData(longPath);
+        Add(std::move(longPath), data, 0);
+    }
+
+    std::vector<InputItem> Take() { return std::move(m_items); }
+
+private:
+    // Registers the item; a folder's contents follow at once. Items inside a folder keep
+    // the attribute data of the listing: it is what the file system reports for them, and
+    // asking again would cost a second look at every file.
+    void Add(std::u16string path, AttributeData data, uint64_t parentId) {
+        const uint64_t id = m_items.size() + 1;
+        if (data.IsDirectory()) data.SetSize(0);
+        m_items.push_back(InputItem{id, parentId, std::move(path), data});
+        if (data.IsDirectory()) WalkFolder(id);
+    }
+
+    void WalkFolder(uint64_t folderId) {
+        // Copied: m_items grows while the folder is walked.
+        const std::u16string folder = m_items[folderId - 1].path;
+        std::u16string pattern = folder;
+        if (pattern.empty() || !Platform::IsPathSeparator(pattern.back())) pattern += Platform::kPathSeparator;
+        pattern += u'*';
+
+        MFCEx::CFileFindW find;
+        bool more = find.FindFile(pattern);
+        while (more) {
+            more = find.FindNextFile();
+            if (find.IsDots()) continue;
+            std::u16string itemPath = find.GetFilePath();
+            if (IsExcluded(itemPath)) continue;
+            Add(std::move(itemPath), find.GetAttributeData(), folderId);
+        }
+        const uint32_t error = find.GetEndError();
+        if (error != Platform::WinError::kNoMoreFiles) {
+            MFCEx::ThrowFileException(error != 0 ? error : Platform::WinError::kGenFailure, folder);
+        }
+    }
+
+    bool IsExcluded(const std::u16string& path) const {
+        for (const std::u16string& excluded : m_excluded) {
+            if (IsSamePath(path, excluded)) return true;
+        }
+        return false;
+    }
+
+    const std::vector<std::u16string>& m_excluded;
+    std::vector<InputItem> m_items;
+};
+
+}  // namespace
+
+std::vector<InputItem> WalkInputs(const std::vector<std::u16string>& inputPaths,
+                                  const std::vector<std::u16string>& excludedPaths) {
+    Walker walker(excludedPaths);
+    for (const std::u16string& path : inputPaths) walker.WalkInput(path);
+    return walker.Take();
+}
+
+std::u16string ComparableFullPath(const std::u16string& path) {
+    const std::u16string full = MFCEx::GetFullPathName(path);
+    try {
+        return MFCEx::GetLongPathName(full);
+    } catch (const MFCEx::CFileExceptionW&) {
+        // Nothing there yet, so no listing can meet it under another form either.
+        return full;
+    }
+}
+
+}  // namespace SLTDLibV2

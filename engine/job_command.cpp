@@ -1,0 +1,361 @@
+#include "engine/job_command.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "cipher/secure_buffer.h"
+
+namespace SLTDLibV2 {
+namespace {
+
+constexpr char16_t kQuote = u'"';
+constexpr char16_t kBlank = u' ';
+
+void Wipe(std::u16string& text) {
+    SecureWipe(text.data(), text.size() * sizeof(char16_t));
+    text.clear();
+}
+
+void Wipe(std::vector<uint8_t>& bytes) {
+    SecureWipe(bytes.data(), bytes.size());
+    bytes.clear();
+}
+
+char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    }
+    return true;
+}
+
+enum class Option { Ask, Password, Comment, Algorithm, Mode, KeyLength, BlockLength, OutputFolder, Folder, Compress, Identity };
+
+struct OptionRow {
+    std::u16string_view name;
+    Option option;
+    bool withEncrypt;
+    bool withExtract;
+};
+
+// Searched in this order with a prefix match, so "-eComp" reaches ECOMP only after the
+// shorter E... names have failed, and "-edo1" is not taken for EDIR.
+constexpr std::array<OptionRow, 11> kOptions = {{
+    {u"AO", Option::Ask, false, true},
+    {u"P", Option::Password, true, true},
+    {u"C", Option::Comment, true, false},
+    {u"ET", Option::Algorithm, true, false},
+    {u"ECM", Option::Mode, true, false},
+    {u"EKL", Option::KeyLength, true, false},
+    {u"EBL", Option::BlockLength, true, false},
+    {u"EDIR", Option::OutputFolder, false, true},
+    {u"EDO", Option::Folder, false, true},
+    {u"ECOMP", Option::Compress, true, false},
+    {u"U", Option::Identity, true, true},
+}};
+
+struct NamedId {
+    std::u16string_view name;
+    int32_t id;
+};
+constexpr std::array<NamedId, 3> kAlgorithms = {{
+    {u"AES", JobAlgorithm::kAes},
+    {u"BLOWFISH", JobAlgorithm::kBlowfish},
+    {u"CAMELLIA", JobAlgorithm::kCamellia},
+}};
+constexpr std::array<NamedId, 1> kModes = {{{u"CBC", JobMode::kCbc}}};
+
+template <size_t N>
+std::optional<int32_t> LookUp(const std::array<NamedId, N>& table, std::u16string_view name) {
+    for (const NamedId& row : table) {
+        if (EqualsIgnoreCase(row.name, name)) return row.id;
+    }
+    return std::nullopt;
+}
+
+const OptionRow* FindOption(std::u16string_view afterDash) {
+    for (const OptionRow& row : kOptions) {
+        if (afterDash.size() >= row.name.size() && EqualsIgnoreCase(afterDash.substr(0, row.name.size()), row.name)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Index of the quote of the next quote-blank pair at or after `from`, passing over doubled
+// quotes; npos when there is none.
+size_t FindQuoteBlank(std::u16string_view text, size_t from) {
+    size_t i = from;
+    while (i + 1 < text.size()) {
+        if (text[i] == kQuote) {
+            if (text[i + 1] == kQuote) {
+                i += 2;
+                continue;
+            }
+            if (text[i + 1] == kBlank) return i;
+        }
+        ++i;
+    }
+    return std::u16string_view::npos;
+}
+
+int HexDigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// The two flags set by the values 0, 1 and 2 of "AO" (ask, newer-only) and "EDO"
+// (folder, folder-plus).
+using FlagPairs = std::array<std::pair<bool, bool>, 3>;
+constexpr FlagPairs kAskFlags = {{{true, false}, {false, false}, {true, true}}};
+constexpr FlagPairs kFolderFlags = {{{false, false}, {true, false}, {true, true}}};
+
+bool IsBlankForInteger(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+bool SetFlagPair(std::u16string_view value, const FlagPairs& table, bool& first, bool& second) {
+    const int32_t index = ReadJobInteger(value);
+    if (index < 0 || index >= static_cast<int32_t>(table.size())) return false;
+    first = table[static_cast<size_t>(index)].first;
+    second = table[static_cast<size_t>(index)].second;
+    return true;
+}
+}  // namespace
+
+bool IsValidCipherCombination(int32_t algorithmId, int32_t modeId, int32_t keyLength, int32_t blockLength) {
+    if (modeId != JobMode::kCbc) return false;
+    switch (algorithmId) {
+        case JobAlgorithm::kAes:
+        case JobAlgorithm::kCamellia:
+            return (keyLength == 16 || keyLength == 32) && blockLength == 16;
+        case JobAlgorithm::kBlowfish:
+            return (keyLength == 16 || keyLength == 32 || keyLength == 56) && blockLength == 8;
+        default:
+            return false;
+    }
+}
+
+std::optional<std::vector<std::u16string>> TokenizeJobCommand(std::u16string_view command) {
+    std::vector<std::u16string> tokens;
+    const size_t length = command.size();
+    size_t pos = 0;
+    while (pos < length) {
+        const size_t blank = std::min(command.find(kBlank, pos), length);
+        size_t end = blank;
+        size_t next = blank + 1;
+        const size_t quote = command.find(kQuote, pos);
+        if (quote < blank) {
+            const size_t closing = FindQuoteBlank(command, quote + 1);
+            if (closing != std::u16string_view::npos) {
+                end = closing + 1;
+                next = closing + 2;
+            } else if (command.back() == kQuote) {
+                end = length;
+                next = length;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (end > pos) tokens.emplace_back(command.substr(pos, end - pos));
+        pos = next;
+    }
+    return tokens;
+}
+
+std::u16string UnquoteValue(std::u16string_view value) {
+    if (value.size() > 1 && value.front() == kQuote && value.back() == kQuote) {
+        value = value.substr(1, value.size() - 2);
+    }
+    std::u16string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        out.push_back(value[i]);
+        if (value[i] == kQuote && i + 1 < value.size() && value[i + 1] == kQuote) ++i;
+    }
+    return out;
+}
+
+int32_t ReadJobInteger(std::u16string_view value) {
+    size_t i = 0;
+    while (i < value.size() && IsBlankForInteger(value[i])) ++i;
+    bool negative = false;
+    if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) {
+        negative = value[i] == u'-';
+        ++i;
+    }
+    constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
+    int64_t magnitude = 0;
+    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
+        magnitude = std::min<int64_t>(magnitude * 10 + (value[i] - u'0'), kLimit);
+    }
+    if (negative) return static_cast<int32_t>(-magnitude);
+    return static_cast<int32_t>(std::min<int64_t>(magnitude, kLimit - 1));
+}
+
+std::optional<std::vector<uint8_t>> DecodeHexCode(std::u16string_view value) {
+    for (char16_t c : value) {
+        if (HexDigitValue(c) < 0) return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(value.size() / 2);
+    for (size_t i = 0; i + 1 < value.size(); i += 2) {
+        bytes.push_back(static_cast<uint8_t>(HexDigitValue(value[i]) * 16 + HexDigitValue(value[i + 1])));
+    }
+    return bytes;
+}
+
+CJobRecord::~CJobRecord() { Reset(); }
+
+void CJobRecord::Reset() {
+    Wipe(m_commandText);
+    for (std::u16string& token : m_tokens) Wipe(token);
+    m_tokens.clear();
+    m_command = JobCommand::kNone;
+    m_firstPath.clear();
+    Wipe(m_password);
+    m_comment.clear();
+    m_inputPaths.clear();
+    m_algorithmId = JobAlgorithm::kAes;
+    m_modeId = JobMode::kCbc;
+    m_keyLength = 16;
+    m_blockLength = 16;
+    m_compress = false;
+    m_outputFolder.clear();
+    m_ask = true;
+    m_newerOnly = false;
+    m_folder = true;
+    m_folderPlus = false;
+    for (std::vector<uint8_t>& code : m_identityCodes) Wipe(code);
+    m_identityCodes.clear();
+    m_useMachineIdentity = false;
+}
+
+bool CJobRecord::Parse(const char16_t* command) {
+    if (command == nullptr) {
+        Reset();
+        return false;
+    }
+    return Parse(std::u16string_view(command));
+}
+
+bool CJobRecord::Parse(std::u16string_view command) {
+    Reset();
+    m_commandText.assign(command);
+    std::optional<std::vector<std::u16string>> tokens = TokenizeJobCommand(m_commandText);
+    if (tokens) m_tokens = std::move(*tokens);
+    if (!tokens || !Interpret() || !Validate()) {
+        Reset();
+        return false;
+    }
+    return true;
+}
+
+bool CJobRecord::Interpret() {
+    if (m_tokens.empty()) return false;
+    if (EqualsIgnoreCase(m_tokens.front(), u"A")) {
+        m_command = JobCommand::kEncrypt;
+    } else if (EqualsIgnoreCase(m_tokens.front(), u"E")) {
+        m_command = JobCommand::kExtract;
+    } else {
+        return false;
+    }
+    bool haveFirstPath = false;
+    for (size_t i = 1; i < m_tokens.size(); ++i) {
+        const std::u16string& token = m_tokens[i];
+        if (token.front() == u'-') {
+            if (!ApplyOption(token)) return false;
+            continue;
+        }
+        std::u16string path = UnquoteValue(token);
+        if (!haveFirstPath) {
+            m_firstPath = std::move(path);
+            haveFirstPath = true;
+        } else if (m_command == JobCommand::kEncrypt) {
+            m_inputPaths.push_back(std::move(path));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CJobRecord::ApplyOption(std::u16string_view token) {
+    const std::u16string_view afterDash = token.substr(1);
+    const OptionRow* row = FindOption(afterDash);
+    if (row == nullptr) return false;
+    const bool encrypt = m_command == JobCommand::kEncrypt;
+    if (!(encrypt ? row->withEncrypt : row->withExtract)) return false;
+
+    std::u16string value = UnquoteValue(afterDash.substr(row->name.size()));
+    bool ok = true;
+    switch (row->option) {
+        case Option::Ask:
+            ok = SetFlagPair(value, kAskFlags, m_ask, m_newerOnly);
+            break;
+        case Option::Password:
+            Wipe(m_password);
+            m_password.swap(value);
+            break;
+        case Option::Comment:
+            m_comment = value;
+            break;
+        case Option::Algorithm:
+        case Option::Mode: {
+            const std::optional<int32_t> id =
+                row->option == Option::Algorithm ? LookUp(kAlgorithms, value) : LookUp(kModes, value);
+            if (!id) {
+                ok = false;
+            } else if (row->option == Option::Algorithm) {
+                m_algorithmId = *id;
+            } else {
+                m_modeId = *id;
+            }
+            break;
+        }
+        case Option::KeyLength:
+            m_keyLength = ReadJobInteger(value);
+            break;
+        case Option::BlockLength:
+            m_blockLength = ReadJobInteger(value);
+            break;
+        case Option::OutputFolder:
+            m_outputFolder = value;
+            break;
+        case Option::Folder:
+            ok = SetFlagPair(value, kFolderFlags, m_folder, m_folderPlus);
+            break;
+        case Option::Compress:
+            m_compress = true;
+            break;
+        case Option::Identity:
+            if (encrypt) {
+                std::optional<std::vector<uint8_t>> code = DecodeHexCode(value);
+                if (code) {
+                    m_identityCodes.push_back(std::move(*code));
+                } else {
+                    ok = false;
+                }
+            } else {
+                m_useMachineIdentity = true;
+            }
+            break;
+    }
+    Wipe(value);
+    return ok;
+}
+
+bool CJobRecord::Validate() const {
+    if (m_command == JobCommand::kEncrypt) {
+        return !m_firstPath.empty() && !m_inputPaths.empty() &&
+               IsValidCipherCombination(m_algorithmId, m_modeId, m_keyLength, m_blockLength) &&
+               (!m_password.empty() || !m_identityCodes.empty());
+    }
+    return !m_firstPath.empty() && !m_outputFolder.empty();
+}
+
+}  // namespace SLTDLibV2

@@ -1,0 +1,93 @@
+#pragma once
+// A file opened by a UTF-16 path, with the application framework's open flags and
+// file exceptions (see file_exception.h: failures throw CFileExceptionW by value).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/attribute_data.h"
+#include "engine/mfcex/file_exception.h"
+
+namespace SLTDLibV2::MFCEx {
+
+class CFileW {
+public:
+    enum OpenFlags : uint32_t {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,      // create, truncating an existing file ...
+        modeNoTruncate = 0x2000,  // ... unless this is set too: open or create
+    };
+    enum SeekPosition : uint32_t { begin = 0, current = 1, end = 2 };
+
+    // Handle value of a closed file.
+    static constexpr intptr_t hFileNull = -1;
+
+    CFileW() = default;
+    // Opens the file; throws CFileExceptionW (cause, OS error, path) on failure.
+    CFileW(const std::u16string& path, uint32_t flags);
+    // Closes the file; errors are ignored here (call Close to see them).
+    virtual ~CFileW();
+
+    CFileW(const CFileW&) = delete;
+    CFileW& operator=(const CFileW&) = delete;
+
+    // Makes the path absolute, then opens it. A full path of 260 characters or more is
+    // refused on Windows with OS error -1 (cause badPath). On failure returns false and,
+    // when error is given, fills it (cause, OS error, the path as given). A file already
+    // open in this object is closed first. POSIX has no share modes: the share bits are
+    // accepted and not enforced there.
+    virtual bool Open(const std::u16string& path, uint32_t flags, CFileExceptionW* error = nullptr);
+
+    // Reads up to count bytes at the current position; fewer at the end of the file
+    // (0 at the end), never an exception for that.
+    virtual uint32_t Read(void* buffer, uint32_t count);
+    // Writes all count bytes; a write the system completes only partly throws diskFull
+    // with OS error -1.
+    virtual void Write(const void* buffer, uint32_t count);
+
+    // Positional transfers that do not need a Seek first (pread/pwrite, overlapped offsets).
+    // The current position afterwards is unspecified: Seek before using Read/Write again.
+    size_t ReadAt(uint64_t offset, void* buffer, size_t count);
+    void WriteAt(uint64_t offset, const void* buffer, size_t count);
+
+    // Moves the position (from: begin, current or end); returns the new position.
+    virtual uint64_t Seek(int64_t offset, uint32_t from);
+    uint64_t GetPosition() const;
+    // Extends (with zeros) or cuts the file; the position is left at newLength.
+    virtual void SetLength(uint64_t newLength);
+    virtual uint64_t GetLength() const;
+    // Sets the given times; a null pointer leaves that time alone. POSIX cannot set a
+    // creation time: it is ignored there.
+    virtual void SetFileTime(const FileTime* creation, const FileTime* lastAccess, const FileTime* lastWrite);
+    // Writes the system's buffers for this file through to the device.
+    virtual void Flush();
+    // Closes the file. When the system reports a failure the handle is given up all the
+    // same, then the failure is thrown. Closing a closed file does nothing.
+    virtual void Close();
+    // Closes without reporting failures.
+    void Abort();
+
+    bool IsOpen() const { return m_hFile != hFileNull; }
+    // The full path the file was opened by.
+    const std::u16string& GetFilePath() const { return m_strFileName; }
+
+private:
+    // Backend open: 0 on success, else a Windows error number or kNoOsError as uint32.
+    uint32_t OpenHandle(const std::u16string& path, uint32_t flags);
+    // Backend close: the system's error, or 0; the handle is given up either way.
+    uint32_t ReleaseHandle();
+
+    intptr_t m_hFile = hFileNull;
+    bool m_bCloseOnDelete = false;
+    std::u16string m_strFileName;
+};
+
+}  // namespace SLTDLibV2::MFCEx

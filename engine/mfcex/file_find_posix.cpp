@@ -1,0 +1,106 @@
+// CFileFindW on opendir/readdir: the pattern's folder is listed and its final component
+// is matched against each name.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "engine/mfcex/file_find.h"
+#include "engine/mfcex/posix_support.h"
+#include "platform/os_error.h"
+#include "platform/utf.h"
+
+namespace SLTDLibV2::MFCEx {
+namespace {
+
+using namespace PosixSupport;
+
+bool IsMatchAll(std::u16string_view pattern) { return pattern == u"*" || pattern == u"*.*"; }
+
+// '*' matches any run of characters, '?' any one; everything else matches itself.
+bool Matches(std::u16string_view name, std::u16string_view pattern) {
+    size_t n = 0, p = 0;
+    size_t starP = std::u16string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::u16string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+class CFileFindW::Search {
+public:
+    Search(DIR* dir, std::u16string pattern) : m_dir(dir), m_pattern(std::move(pattern)) {}
+    ~Search() { closedir(m_dir); }
+
+    DIR* m_dir;
+    std::u16string m_pattern;  // the final component of the search pattern
+};
+
+void CFileFindW::SearchCloser::operator()(Search* search) const { delete search; }
+
+uint32_t CFileFindW::StartSearch(const std::u16string& pattern, SearchPtr& search, Item& first, std::u16string& root) {
+    const auto full = FullPath(pattern);
+    if (!full) return Fail(Platform::WinError::kInvalidName);
+    const size_t slash = full->rfind(u'/');
+    root = full->substr(0, slash);
+    std::u16string namePattern = full->substr(slash + 1);
+    if (namePattern.empty()) return Fail(Platform::WinError::kFileNotFound);
+
+    const auto folder = NativePath(root.empty() ? std::u16string(u"/") : root);
+    if (!folder) return Fail(Platform::WinError::kInvalidName);
+    DIR* dir = opendir(folder->c_str());
+    if (dir == nullptr) {
+        // The folder itself is what is missing: Windows says "path not found".
+        return Fail(errno == ENOENT ? Platform::WinError::kPathNotFound : FailFromErrno(errno, *folder));
+    }
+    search.reset(new Search(dir, std::move(namePattern)));
+    const uint32_t error = NextItem(*search, first);
+    if (error == Platform::WinError::kNoMoreFiles) return Fail(Platform::WinError::kFileNotFound);
+    return error;
+}
+
+uint32_t CFileFindW::NextItem(Search& search, Item& item) {
+    const bool matchAll = IsMatchAll(search.m_pattern);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(search.m_dir);
+        if (entry == nullptr) {
+            return errno != 0 ? Fail(Platform::WindowsErrorFromErrno(errno)) : Fail(Platform::WinError::kNoMoreFiles);
+        }
+        auto name = Platform::Utf8ToUtf16(entry->d_name);
+        if (!name) {
+            // A name that is not UTF-8 cannot be named to the engine. Ending the listing
+            // with an error beats leaving the item out silently.
+            if (matchAll) return Fail(Platform::WinError::kInvalidName);
+            continue;
+        }
+        if (!matchAll && !Matches(*name, search.m_pattern)) continue;
+
+        struct statx st {};
+        const int folderFd = dirfd(search.m_dir);
+        if (statx(folderFd, entry->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0 &&
+            statx(folderFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
+            continue;  // removed since it was listed
+        }
+        item.name = std::move(*name);
+        item.data = AttributeDataFromStat(st, item.name);
+        return 0;
+    }
+}
+
+}  // namespace SLTDLibV2::MFCEx

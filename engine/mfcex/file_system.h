@@ -1,0 +1,56 @@
+#pragma once
+// File-system operations on UTF-16 paths. Unless stated otherwise a failure throws
+// CFileExceptionW (by value) with the Windows error number and the path concerned.
+#include <cstdint>
+#include <string>
+
+#include "engine/attribute_data.h"
+
+// <windows.h> defines several of these names as macros for its own A/W functions; they
+// are lifted here so that our functions keep their names. Include this header after it.
+#undef GetLongPathName
+#undef GetFullPathName
+#undef CreateDirectory
+#undef RemoveDirectory
+#undef DeleteFile
+#undef ReplaceFile
+
+namespace SLTDLibV2::MFCEx {
+
+// The item's attributes, times and size (0 for folders). On POSIX: directory 0x10,
+// archive 0x20 for everything else, read-only when the owner may not write, hidden for
+// names starting with '.'; the creation time is the birth time where the file system
+// keeps one, else the last-write time.
+AttributeData GetAttributeData(const std::u16string& path);
+// As GetAttributeData, but reports failure by returning false (the Windows error is the
+// thread's last OS error) instead of throwing.
+bool TryGetAttributeData(const std::u16string& path, AttributeData& data);
+// Sets the attribute word. POSIX keeps only the read-only bit: set, it removes every
+// write permission; clear, it gives the owner write permission back.
+void SetAttributes(const std::u16string& path, uint32_t attributes);
+
+// The long form of an existing item's path (POSIX: the path itself, once it is known to exist).
+std::u16string GetLongPathName(const std::u16string& path);
+// The absolute form of a path, with "." and ".." resolved by text; no check that it exists.
+std::u16string GetFullPathName(const std::u16string& path);
+
+// Creates one folder. Returns true when made, false when a folder of that name exists
+// already; anything else throws (a file of that name: OS error 183).
+bool CreateDirectory(const std::u16string& path);
+// Removes an empty folder.
+void RemoveDirectory(const std::u16string& path);
+// True when the path names an existing folder; never throws.
+bool IsDirectory(const std::u16string& path);
+
+// Sets a folder's times (null leaves a time alone; POSIX cannot set a creation time).
+// Failure is reported by the result only (the Windows error is the thread's last OS error).
+bool SetFolderTimes(const std::u16string& path, const FileTime* creation, const FileTime* lastAccess,
+                    const FileTime* lastWrite);
+// Deletes a file; false on failure (the Windows error is the thread's last OS error).
+bool DeleteFile(const std::u16string& path);
+// Moves from over to in one step, replacing an existing file even when it is read-only,
+// and writes the change through before returning. Throws naming `to` on failure (a
+// read-only mark cleared for the attempt is put back).
+void ReplaceFile(const std::u16string& from, const std::u16string& to);
+
+}  // namespace SLTDLibV2::MFCEx

@@ -1,0 +1,113 @@
+// File-system operations on the wide Win32 API.
+// The Windows headers come first: ours lift the macros that would rename our functions.
+#include "engine/mfcex/win32_support.h"
+#include "engine/mfcex/file_exception.h"
+#include "engine/mfcex/file_system.h"
+#include "platform/os_error.h"
+
+namespace SLTDLibV2::MFCEx {
+namespace {
+
+using namespace Win32Support;
+
+bool QueryAttributeData(const std::u16string& path, AttributeData& data) {
+    WIN32_FILE_ATTRIBUTE_DATA found{};
+    if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &found)) return false;
+    data.attributes = found.dwFileAttributes;
+    data.creation = FromFiletime(found.ftCreationTime);
+    data.lastAccess = FromFiletime(found.ftLastAccessTime);
+    data.lastWrite = FromFiletime(found.ftLastWriteTime);
+    const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    data.sizeHigh = isFolder ? 0 : found.nFileSizeHigh;
+    data.sizeLow = isFolder ? 0 : found.nFileSizeLow;
+    return true;
+}
+
+}  // namespace
+
+AttributeData GetAttributeData(const std::u16string& path) {
+    AttributeData data;
+    if (!QueryAttributeData(path, data)) ThrowFileException(LastError(), path);
+    return data;
+}
+
+bool TryGetAttributeData(const std::u16string& path, AttributeData& data) { return QueryAttributeData(path, data); }
+
+void SetAttributes(const std::u16string& path, uint32_t attributes) {
+    if (!SetFileAttributesW(Wide(path), attributes)) ThrowFileException(LastError(), path);
+}
+
+std::u16string GetLongPathName(const std::u16string& path) {
+    std::wstring buffer;
+    for (;;) {
+        const DWORD needed = GetLongPathNameW(Wide(path), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (needed == 0) ThrowFileException(LastError(), path);
+        if (needed < buffer.size()) return FromWide(buffer.data(), needed);
+        buffer.assign(needed + 1, L'\0');
+    }
+}
+
+std::u16string GetFullPathName(const std::u16string& path) {
+    std::u16string full;
+    ThrowFileException(FullPathName(path, full), path);
+    return full;
+}
+
+bool CreateDirectory(const std::u16string& path) {
+    if (CreateDirectoryW(Wide(path), nullptr)) return true;
+    const uint32_t error = LastError();
+    if (error == Platform::WinError::kAlreadyExists && IsDirectory(path)) {
+        SetLastError(error);
+        return false;
+    }
+    ThrowFileException(error, path);
+    return false;
+}
+
+void RemoveDirectory(const std::u16string& path) {
+    if (!RemoveDirectoryW(Wide(path))) ThrowFileException(LastError(), path);
+}
+
+bool IsDirectory(const std::u16string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool SetFolderTimes(const std::u16string& path, const FileTime* creation, const FileTime* lastAccess,
+                    const FileTime* lastWrite) {
+    // Attribute-writing access is all that setting times needs, and sharing rules never
+    // refuse it, so a folder another program has open still gets its times.
+    const HANDLE folder = CreateFileW(Wide(path), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    FILETIME times[3];
+    const FileTime* given[3] = {creation, lastAccess, lastWrite};
+    for (int i = 0; i < 3; ++i) {
+        if (given[i]) times[i] = ToFiletime(*given[i]);
+    }
+    const bool done = ::SetFileTime(folder, creation ? &times[0] : nullptr, lastAccess ? &times[1] : nullptr,
+                                    lastWrite ? &times[2] : nullptr) != FALSE;
+    const DWORD error = GetLastError();
+    CloseHandle(folder);
+    SetLastError(error);
+    return done;
+}
+
+bool DeleteFile(const std::u16string& path) { return DeleteFileW(Wide(path)) != FALSE; }
+
+void ReplaceFile(const std::u16string& from, const std::u16string& to) {
+    // MoveFileExW refuses to replace a read-only file: lift the mark for the move.
+    const DWORD targetAttributes = GetFileAttributesW(Wide(to));
+    const bool liftReadOnly =
+        targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (liftReadOnly && !SetFileAttributesW(Wide(to), targetAttributes & ~FILE_ATTRIBUTE_READONLY)) {
+        ThrowFileException(LastError(), to);
+    }
+    if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const uint32_t error = LastError();
+        if (liftReadOnly) SetFileAttributesW(Wide(to), targetAttributes);
+        ThrowFileException(error, to);
+    }
+}
+
+}  // namespace SLTDLibV2::MFCEx

@@ -1,0 +1,69 @@
+#pragma once
+// The records a job passes, by address, with its notifications. Field order and types are
+// what the user interface reads; the strings belong to the job and are valid only during
+// the notification.
+#include <cstdint>
+
+#include "engine/attribute_data.h"
+
+namespace SLTDLibV2 {
+
+// Notification types (wParam).
+namespace Notify {
+inline constexpr uint32_t kEncryptBegin = 1;      // before the container is created
+inline constexpr uint32_t kEncryptEnd = 2;        // job-end record
+inline constexpr uint32_t kItemBegin = 3;         // before an item's contents are written
+inline constexpr uint32_t kItemProgress = 4;      // after each buffer (throttled)
+inline constexpr uint32_t kItemEnd = 5;           // after an item has been written
+inline constexpr uint32_t kDecryptBegin = 11;     // after the index has been read
+inline constexpr uint32_t kDecryptEnd = 12;       // job-end record
+inline constexpr uint32_t kEntryBegin = 13;       // before an entry is restored
+inline constexpr uint32_t kEntryProgress = 14;    // after each buffer written (throttled)
+inline constexpr uint32_t kEntryEnd = 15;         // after each entry, also a skipped one
+inline constexpr uint32_t kOverwriteQuestion = 16;
+}  // namespace Notify
+
+// Answers to the overwrite question; any other answer cancels the job.
+enum class OverwriteAnswer : int32_t {
+    Overwrite = 1,
+    OverwriteAll = 2,
+    Skip = 3,
+    SkipAll = 4,
+};
+
+// With notifications 1, 3, 4 and 5.
+struct EncryptProgressRecord {
+    const char16_t* containerPath = nullptr;
+    const char16_t* itemPath = nullptr;
+    uint64_t totalBytes = 0;
+    uint64_t bytesDone = 0;
+    uint64_t itemSize = 0;
+    uint64_t itemBytesDone = 0;
+};
+
+// With notifications 11, 13, 14 and 15.
+struct DecryptProgressRecord {
+    const char16_t* containerPath = nullptr;
+    const char16_t* destinationPath = nullptr;
+    const char16_t* entryName = nullptr;
+    uint32_t reserved = 0;
+    uint64_t totalBytes = 0;
+    uint64_t bytesDone = 0;  // includes skipped entries
+    uint64_t entrySize = 0;
+    uint64_t entryBytesDone = 0;
+};
+
+// With notification 16.
+struct OverwriteQuestionRecord {
+    const char16_t* destinationPath = nullptr;
+    AttributeData existing;  // the file on disk, as the file system reports it
+    AttributeData stored;    // the entry in the container
+};
+
+// With notifications 2 and 12.
+struct JobEndRecord {
+    int32_t success = 0;
+    const char16_t* containerPath = nullptr;
+};
+
+}  // namespace SLTDLibV2

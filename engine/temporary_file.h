@@ -1,0 +1,36 @@
+#pragma once
+// A file written under a temporary name beside its target and moved onto the target only
+// when the work succeeded, so that a failed or cancelled job never leaves a partial file
+// at the target path nor disturbs a file already there.
+#include <string>
+
+namespace SLTDLibV2 {
+
+class TemporaryFile {
+public:
+    // Chooses a name that does not exist yet in the target's folder: the target path
+    // followed by ".~" and 12 random hexadecimal digits. Nothing is created here.
+    // Throws UOZFile::InternalError when no free name can be found.
+    explicit TemporaryFile(std::u16string target);
+    // Deletes the temporary file unless it was committed. Close any file object open on
+    // it first (Windows cannot delete or move an open file).
+    ~TemporaryFile();
+
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::u16string& Path() const { return m_path; }
+    const std::u16string& Target() const { return m_target; }
+
+    // Moves the (closed) temporary file onto the target, replacing a file there.
+    // Throws MFCEx::CFileExceptionW naming the target on failure; the temporary file is
+    // then still deleted by the destructor.
+    void CommitOver();
+
+private:
+    std::u16string m_target;
+    std::u16string m_path;
+    bool m_committed = false;
+};
+
+}  // namespace SLTDLibV2

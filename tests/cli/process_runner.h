@@ -1,0 +1,35 @@
+#pragma once
+// Runs a program as a child process with arguments, standard input and (POSIX only) a
+// pseudo-terminal, and collects its exit code, standard output and standard error.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace CliTest {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error (with a terminal: everything the terminal showed)
+};
+
+struct ProcessOptions {
+    std::u16string workingFolder;  // empty: the test's own
+    std::string input;             // written to standard input, which is then closed
+    // With a terminal: standard input and standard error are a pseudo-terminal and the
+    // child leads its own session. For each step the runner waits until the terminal has
+    // shown `first`, then types `second`.
+    bool terminal = false;
+    std::vector<std::pair<std::string, std::string>> dialogue;
+};
+
+ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u16string>& args,
+                         const ProcessOptions& options = {});
+
+// True when pseudo-terminals are available to RunProcess (not on Windows).
+bool TerminalsSupported();
+
+// Sets an environment variable of this process, inherited by the children it starts.
+void SetEnvironment(const std::u16string& name, const std::u16string& value);
+
+}  // namespace CliTest

@@ -1,0 +1,107 @@
+// Behaviour on a terminal (POSIX pseudo-terminal): password prompts without echo, overwrite
+// questions, and Ctrl-C.
+#include "cli/cli_fixture.h"
+
+namespace CliTest {
+namespace {
+
+class TerminalTest : public CliFixture {
+protected:
+    void SetUp() override {
+        if (!TerminalsSupported()) GTEST_SKIP() << "no pseudo-terminals here";
+        CliFixture::SetUp();
+    }
+
+    ProcessResult OnTerminal(const std::vector<std::u16string>& args,
+                             std::vector<std::pair<std::string, std::string>> dialogue) {
+        ProcessOptions options;
+        options.terminal = true;
+        options.dialogue = std::move(dialogue);
+        return Vaultrix(args, options);
+    }
+
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+        return count;
+    }
+};
+
+TEST_F(TerminalTest, PasswordIsAskedTwiceWithoutEcho) {
+    WriteFile("src/f.txt", "x");
+    ProcessResult made = OnTerminal({u"create", Arg(At("c.lock")), Arg(At("src/f.txt"))},
+                                    {{"Password: ", "s3cret-typed\n"}, {"Repeat password: ", "s3cret-typed\n"}});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.err.find("s3cret-typed"), std::string::npos) << made.err;
+    ProcessResult list = Vaultrix({u"list", u"-p", u"s3cret-typed", Arg(At("c.lock"))});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+
+    ProcessResult mismatch = OnTerminal({u"create", Arg(At("d.lock")), Arg(At("src/f.txt"))},
+                                        {{"Password: ", "one\n"}, {"Repeat password: ", "two\n"}});
+    EXPECT_EQ(mismatch.exitCode, 2);
+    EXPECT_NE(mismatch.err.find("the passwords do not match"), std::string::npos) << mismatch.err;
+    EXPECT_FALSE(fs::exists(At("d.lock")));
+}
+
+TEST_F(TerminalTest, WrongPasswordIsAskedAgain) {
+    WriteFile("src/f.txt", "x");
+    CreateContainer("c.lock", {"src/f.txt"});
+    ProcessResult list = OnTerminal({u"list", Arg(At("c.lock"))},
+                                    {{"Password: ", "nope\n"}, {"wrong password, try again", ""}, {"Password: ", "pw\n"}});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_NE(list.out.find("  f.txt\n"), std::string::npos) << list.out;
+}
+
+struct QuestionCase {
+    const char* name;
+    const char* reply;
+    int exitCode;
+    size_t questions;
+    bool firstReplaced;
+    bool secondReplaced;
+};
+
+TEST_F(TerminalTest, OverwriteQuestionsAreAnsweredByTheUser) {
+    MakeTree("src", {{"a.txt", "stored a"}, {"b.txt", "stored b"}});
+    CreateContainer("c.lock", {"src/a.txt", "src/b.txt"});
+    const QuestionCase cases[] = {
+        {"yes", "y\n", 0, 2, true, true},
+        {"no", "no\n", 0, 2, false, false},
+        {"all", "a\n", 0, 1, true, true},
+        {"none", "o\n", 0, 1, false, false},
+        {"nonsense, then yes", "maybe\n", 0, 2, true, true},
+        {"cancel", "c\n", 130, 1, false, false},
+        {"Ctrl-C", "\x03", 130, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("out/a.txt", "existing a");
+        WriteFile("out/b.txt", "existing b");
+        std::vector<std::pair<std::string, std::string>> dialogue = {{"Replace it?", c.reply}};
+        if (std::string(c.name) == "nonsense, then yes") dialogue.push_back({"Replace it?", "y\n"});
+        for (size_t i = 1; i < c.questions; ++i) dialogue.push_back({"Replace it?", dialogue.back().second});
+        ProcessResult result = OnTerminal({u"extract", u"-p", u"pw", u"--into-output", u"-o", Arg(At("out")), Arg(At("c.lock"))},
+                                          dialogue);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        size_t asked = Count(result.err, "Replace it?");
+        if (std::string(c.name) == "nonsense, then yes") asked -= 1;
+        EXPECT_EQ(asked, c.questions) << result.err;
+        EXPECT_NE(result.err.find("out/a.txt' already exists."), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFile(At("out/a.txt")), c.firstReplaced ? "stored a" : "existing a");
+        EXPECT_EQ(ReadFile(At("out/b.txt")), c.secondReplaced ? "stored b" : "existing b");
+        if (c.exitCode == 130) {
+            EXPECT_NE(result.err.find("c.lock: cancelled"), std::string::npos) << result.err;
+        }
+        fs::remove_all(At("out"));
+    }
+}
+
+TEST_F(TerminalTest, CtrlCAtThePasswordPromptCancels) {
+    WriteFile("src/f.txt", "x");
+    ProcessResult result = OnTerminal({u"create", Arg(At("c.lock")), Arg(At("src/f.txt"))}, {{"Password: ", "\x03"}});
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_FALSE(fs::exists(At("c.lock")));
+}
+
+}  // namespace
+}  // namespace CliTest

@@ -1,0 +1,106 @@
+// Command-line errors, help and version: exit statuses and messages of the built tool.
+#include "cli/cli_fixture.h"
+
+namespace CliTest {
+namespace {
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::u16string> args;
+    int exitCode;
+    const char* expectedOut;  // text that standard output contains ("" when it must be empty)
+    const char* expectedErr;  // text that standard error contains ("" when it must be empty)
+};
+
+class UsageTest : public CliFixture {};
+
+TEST_F(UsageTest, ExitStatusAndMessagePerCommandLine) {
+    WriteFile("in.txt", "data");
+    const std::u16string input = Arg(At("in.txt"));
+    const std::u16string container = Arg(At("new.lock"));
+    const UsageCase cases[] = {
+        {"no arguments", {}, 2, "", "Usage:"},
+        {"help", Args({u"--help"}), 0, "Exit status:", ""},
+        {"help word", Args({u"help"}), 0, "Examples:", ""},
+        {"command help", Args({u"extract", u"--help"}), 0, "--subfolder-unless-single-folder", ""},
+        {"version", Args({u"--version"}), 0, "engine version 200", ""},
+        {"unknown command", Args({u"frobnicate"}), 2, "", "vaultrix: error: unknown command 'frobnicate'\nvaultrix: hint: "},
+        {"create without operands", Args({u"create"}), 2, "", "vaultrix: error: create: give the container"},
+        {"create without inputs", {u"create", u"-p", u"pw", container}, 2, "", "at least one file or folder"},
+        {"unknown algorithm", {u"create", u"-p", u"pw", u"-a", u"des", container, input}, 2, "", "unknown algorithm 'des'"},
+        {"aes key size", {u"create", u"-p", u"pw", u"-k", u"192", container, input}, 2, "", "key size '192' is not offered for aes"},
+        {"blowfish key size", {u"create", u"-p", u"pw", u"-a", u"Blowfish", u"--key-size=512", container, input}, 2, "", "(choose 128, 256, 448 bits)"},
+        {"camellia 448", {u"create", u"-p", u"pw", u"-a", u"camellia", u"-k448", container, input}, 2, "", "not offered for camellia"},
+        {"identity code not hex", {u"create", u"-U", u"0123456789abcdef0123456789abcdeg", container, input}, 2, "", "is not 32, 48 or 64 hexadecimal digits"},
+        {"identity code short", {u"create", u"-U", u"0123", container, input}, 2, "", "identity code '0123'"},
+        {"two password sources", {u"create", u"-p", u"pw", u"--password-env", u"X", container, input}, 2, "", "at most one of"},
+        {"option without value", {u"create", container, input, u"--comment"}, 2, "", "option '--comment' needs a value"},
+        {"flag with value", {u"create", u"--force=yes", container, input}, 2, "", "option '--force' takes no value"},
+        {"unknown long option", Args({u"list", u"--bogus", u"c.lock"}), 2, "", "unknown option '--bogus'"},
+        {"unknown short option", Args({u"list", u"-x", u"c.lock"}), 2, "", "unknown option '-x'"},
+        {"extract without containers", Args({u"extract", u"-p", u"pw"}), 2, "", "give at least one container"},
+        {"bad existing policy", Args({u"extract", u"--existing=sometimes", u"c.lock"}), 2, "", "--existing takes ask, overwrite or ask-if-older"},
+        {"two folder rules", Args({u"extract", u"--into-output", u"--subfolder", u"c.lock"}), 2, "", "only one of --into-output"},
+        {"two overwrite options", Args({u"extract", u"--overwrite", u"-n", u"c.lock"}), 2, "", "only one of --existing"},
+        {"identity and password", Args({u"test", u"--identity", u"-p", u"x", u"c.lock"}), 2, "", "--identity replaces the password"},
+        {"raw without command", Args({u"raw"}), 2, "", "give the whole job command"},
+        {"raw with two commands", Args({u"raw", u"e", u"f"}), 2, "", "give the whole job command"},
+        {"identity with operand", Args({u"identity", u"x"}), 2, "", "takes no arguments"},
+        {"info without containers", Args({u"info"}), 2, "", "give at least one container"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessResult result = Vaultrix(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (*c.expectedOut == 0) {
+            EXPECT_EQ(result.out, "");
+        } else {
+            EXPECT_NE(result.out.find(c.expectedOut), std::string::npos) << result.out;
+        }
+        if (*c.expectedErr == 0) {
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_NE(result.err.find(c.expectedErr), std::string::npos) << result.err;
+        }
+        EXPECT_FALSE(fs::exists(At("new.lock")));
+    }
+}
+
+// Without a password option and without a terminal, there is no way to ask: usage error.
+TEST_F(UsageTest, PasswordMissingOrUnusable) {
+    WriteFile("in.txt", "data");
+    WriteFile("empty.txt", "");
+    const std::u16string input = Arg(At("in.txt"));
+    const std::u16string container = Arg(At("new.lock"));
+    const UsageCase cases[] = {
+        {"no source", {u"create", container, input}, 2, "", "no password given and standard input is not a terminal"},
+        {"empty file", {u"create", u"--password-file", Arg(At("empty.txt")), container, input}, 2, "", "the password is empty"},
+        {"missing file", {u"create", u"--password-file", Arg(At("nope.txt")), container, input}, 6, "", "The system cannot find the file specified."},
+        {"empty text", {u"create", u"--password=", container, input}, 2, "", "the password is empty"},
+        {"unset variable", {u"create", u"--password-env", u"VAULTRIX_TEST_UNSET_VARIABLE", container, input}, 2, "", "VAULTRIX_TEST_UNSET_VARIABLE is not set"},
+        {"missing input", {u"create", u"-p", u"pw", container, Arg(At("nothing.txt"))}, 6, "", "nothing.txt: The system cannot find the file specified."},
+        {"container is an input", {u"create", u"-p", u"pw", input, input}, 2, "", "is also one of the inputs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessResult result = Vaultrix(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.expectedErr), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(fs::exists(At("new.lock")));
+    }
+    EXPECT_EQ(ReadFile(At("in.txt")), "data");
+}
+
+TEST_F(UsageTest, IdentityCodeIsStableHex) {
+    ProcessResult first = Vaultrix(Args({u"identity"}));
+    ProcessResult second = Vaultrix(Args({u"identity"}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(first.out.size(), 33u) << first.out;
+    EXPECT_EQ(first.out.back(), '\n');
+    EXPECT_EQ(first.out.find_first_not_of("0123456789abcdef"), 32u);
+    EXPECT_EQ(first.out, second.out);
+}
+
+}  // namespace
+}  // namespace CliTest

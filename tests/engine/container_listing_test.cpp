@@ -1,0 +1,163 @@
+#include "engine/container_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/container_builder.h"
+#include "engine/decrypt_test_support.h"
+#include "engine/engine_api.h"
+#include "engine/identity_key.h"
+#include "engine/progress_records.h"
+#include "platform/path_separator.h"
+
+namespace {
+
+using namespace ContainerBuild;
+using namespace DecryptTest;
+namespace Notify = SLTDLibV2::Notify;
+
+const std::u16string kSep(1, Platform::kPathSeparator);
+
+ContainerSpec Sample() {
+    ContainerSpec spec;
+    spec.comment = u"月次報告";
+    spec.identityKeys = {SLTDLibV2::ComputeIdentityKey()};
+    spec.entries = {Folder(1, 0, u"資料"), File(2, 1, u"a.txt", "alpha"), Folder(3, 1, u"sub"),
+                    File(4, 3, u"b.bin", std::string(70000, 'b')), File(5, 0, u"top.txt", "")};
+    return spec;
+}
+
+class ContainerListingTest : public ::testing::Test {
+protected:
+    std::u16string Make(const Bytes& bytes, const std::u16string& name = u"c.lock") {
+        const std::u16string path = temp.Join(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    Result RunTest(const std::u16string& path, const char16_t* password) {
+        recorder.delivered.clear();
+        SLTDLibV2::SetNotifyCallback(&ScriptedRecorder::Answer, &recorder, kMessage);
+        const int32_t returned = SLTDLibV2::TestContainer(path.c_str(), password, false, failures);
+        const Result result = LastResult(returned);
+        SLTDLibV2::ClearNotifyWindow();
+        return result;
+    }
+
+    MfcexTest::TempFolder temp;
+    ScriptedRecorder recorder;
+    std::vector<SLTDLibV2::EntryTestFailure> failures;
+};
+
+TEST_F(ContainerListingTest, DescribeReadsTheDirectoryWithoutAKey) {
+    ContainerSpec spec = Sample();
+    spec.compressed = true;
+    SLTDLibV2::ContainerDescription description;
+    EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(BuildContainer(spec)).c_str(), description)), kSucceeded);
+    EXPECT_EQ(description.version, 2u);
+    EXPECT_TRUE(description.compressed);
+    EXPECT_EQ(description.comment, u"月次報告");
+    ASSERT_EQ(description.keySlots.size(), 2u);
+    EXPECT_EQ(description.keySlots[0].chunkType, 0x10);
+    EXPECT_EQ(description.keySlots[1].chunkType, 0x15);
+    for (const auto& slot : description.keySlots) {
+        EXPECT_EQ(slot.algorithmId, 2);
+        EXPECT_EQ(slot.modeId, 2);
+        EXPECT_EQ(slot.keyLength, 16);
+        EXPECT_EQ(slot.blockLength, 16);
+        EXPECT_TRUE(slot.usable);
+    }
+
+    ContainerSpec odd;
+    odd.cipher = {24, 16, 2, 2};
+    odd.version = 1;
+    EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(BuildContainer(odd)).c_str(), description)), kSucceeded);
+    EXPECT_EQ(description.version, 1u);
+    EXPECT_FALSE(description.compressed);
+    ASSERT_EQ(description.keySlots.size(), 1u);
+    EXPECT_EQ(description.keySlots[0].keyLength, 24);
+    EXPECT_FALSE(description.keySlots[0].usable);
+
+    EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(Bytes{'n', 'o'}).c_str(), description)), Failed(1, 1));
+    EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(temp.Path().c_str(), description)), Failed(1, 1));
+    Bytes damaged = BuildContainer(Sample());
+    damaged.resize(30);
+    EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(damaged).c_str(), description)), Failed(1, 10));
+}
+
+TEST_F(ContainerListingTest, ListGivesEveryEntryWithItsPathByPasswordOrIdentity) {
+    const ContainerSpec spec = Sample();
+    const std::u16string path = Make(BuildContainer(spec));
+    struct Case {
+        const char* label;
+        const char16_t* password;
+        bool identity;
+        Result result;
+    };
+    const Case cases[] = {
+        {"password", u"secret", false, kSucceeded},
+        {"identity", u"", true, kSucceeded},
+        {"wrong password, identity", u"wrong", true, kSucceeded},
+        {"wrong password", u"wrong", false, Failed(1, 10)},
+        {"no key at all", nullptr, false, Failed(1, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<SLTDLibV2::ListedEntry> entries(1);
+        EXPECT_EQ(LastResult(SLTDLibV2::ListContainer(path.c_str(), c.password, c.identity, entries)), c.result);
+        if (c.result != kSucceeded) {
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        const std::vector<std::u16string> paths = {u"資料", u"資料" + kSep + u"a.txt", u"資料" + kSep + u"sub",
+                                                   u"資料" + kSep + u"sub" + kSep + u"b.bin", u"top.txt"};
+        ASSERT_EQ(entries.size(), spec.entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const TestEntry& e = spec.entries[i];
+            EXPECT_EQ(entries[i].id, e.id);
+            EXPECT_EQ(entries[i].parentId, e.parentId);
+            EXPECT_EQ(entries[i].isFolder, e.folder);
+            EXPECT_EQ(entries[i].path, paths[i]);
+            EXPECT_EQ(entries[i].size, e.contents.size());
+            EXPECT_EQ(entries[i].attributes, AttributesOf(e));
+        }
+    }
+}
+
+TEST_F(ContainerListingTest, TestDecryptsEveryEntryAndNamesTheDamagedOnes) {
+    ContainerSpec spec = Sample();
+    spec.compressed = true;
+    EXPECT_EQ(RunTest(Make(BuildContainer(spec)), u"secret"), kSucceeded);
+    std::vector<uint32_t> expected = {Notify::kDecryptBegin};
+    for (size_t i = 0; i < spec.entries.size(); ++i) {
+        expected.push_back(Notify::kEntryBegin);
+        expected.push_back(Notify::kEntryEnd);
+    }
+    expected.push_back(Notify::kDecryptEnd);
+    EXPECT_EQ(recorder.TypesWithoutProgress(), expected);
+    EXPECT_EQ(recorder.Last(Notify::kEntryEnd)->bytesDone, 70005u);
+    EXPECT_EQ(recorder.Last(Notify::kDecryptEnd)->success, 1);
+    EXPECT_TRUE(failures.empty());
+
+    // Two damaged entries among sound ones: both named, the others still tested.
+    spec.entries[1].stream = Deflate("alpha").substr(0, 4);
+    spec.entries[3].recordedSize = 69999;
+    EXPECT_EQ(RunTest(Make(BuildContainer(spec)), u"secret"), Failed(1, 10));
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].path, u"資料" + kSep + u"a.txt");
+    EXPECT_EQ(failures[1].path, u"資料" + kSep + u"sub" + kSep + u"b.bin");
+    for (const auto& failure : failures) EXPECT_EQ(failure.code, 10);
+    EXPECT_EQ(recorder.Last(Notify::kEntryEnd)->bytesDone, 70004u);
+    EXPECT_EQ(recorder.Last(Notify::kDecryptEnd)->success, 0);
+
+    EXPECT_EQ(RunTest(Make(BuildContainer(spec)), u"wrong"), Failed(1, 10));
+    EXPECT_TRUE(failures.empty());
+
+    recorder.answers[Notify::kEntryBegin] = 1;
+    EXPECT_EQ(RunTest(Make(BuildContainer(Sample())), u"secret"), Failed(1, 12));
+    EXPECT_EQ(recorder.Last(Notify::kDecryptEnd)->success, 0);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Behaviour of the POSIX backend that Windows does not share.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/mfcex/file.h"
+#include "engine/mfcex/file_find.h"
+#include "engine/mfcex/file_system.h"
+#include "mfcex/temp_folder.h"
+#include "platform/os_error.h"
+
+namespace {
+
+using SLTDLibV2::MFCEx::CFileExceptionW;
+using SLTDLibV2::MFCEx::CFileFindW;
+using SLTDLibV2::MFCEx::CFileW;
+using MfcexTest::TempFolder;
+namespace Attr = SLTDLibV2::Attr;
+namespace MFCEx = SLTDLibV2::MFCEx;
+namespace WinError = Platform::WinError;
+
+constexpr uint32_t kContainerWrite = 0x1022;
+
+TEST(FileWPosix, PathsOf300CharactersOpen) {
+    TempFolder folder;
+    const std::u16string sub = folder.Join(std::u16string(120, u'd'));
+    ASSERT_TRUE(MFCEx::CreateDirectory(sub));
+    const std::u16string path = sub + u'/' + std::u16string(300 - sub.size() - 1, u'f');
+    ASSERT_EQ(path.size(), 300u);
+    {
+        CFileW file(path, kContainerWrite);
+        file.Write("long", 4);
+        EXPECT_EQ(file.GetFilePath(), path);
+    }
+    EXPECT_EQ(MfcexTest::ReadFileBytes(path), "long");
+    CFileFindW find;
+    EXPECT_TRUE(find.FindFile(path));
+}
+
+TEST(FileWPosix, WriteBeyondTheFileSizeLimitIsDiskFull) {
+    // The file-size limit makes the system complete a write only partly, as a full disk does.
+    TempFolder folder;
+    const std::u16string path = folder.Join(u"full.bin");
+    CFileW file(path, kContainerWrite);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    const std::vector<char> data(10000, 'z');
+    bool thrown = false;
+    CFileExceptionW caught;
+    try {
+        file.Write(data.data(), static_cast<uint32_t>(data.size()));
+    } catch (const CFileExceptionW& error) {
+        thrown = true;
+        caught = error;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(caught.m_cause, CFileExceptionW::diskFull);
+    EXPECT_EQ(caught.m_lOsError, static_cast<int32_t>(WinError::kDiskFull));
+    EXPECT_EQ(caught.m_strFileName, path);
+}
+
+TEST(FileWPosix, ReadOnlyRemovesEveryWritePermission) {
+    TempFolder folder;
+    const std::u16string path = folder.Join(u"ro.txt");
+    MfcexTest::WriteFileBytes(path, "x");
+    const std::filesystem::path native(path);
+    std::filesystem::permissions(native, std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+    MFCEx::SetAttributes(path, Attr::kReadOnly);
+    const auto writeBits = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                           std::filesystem::perms::others_write;
+    EXPECT_EQ(std::filesystem::status(native).permissions() & writeBits, std::filesystem::perms::none);
+    if (geteuid() != 0) {  // the superuser may write anyway
+        CFileExceptionW error;
+        CFileW file;
+        EXPECT_FALSE(file.Open(path, CFileW::modeWrite, &error));
+        EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kAccessDenied));
+    }
+    // Clearing the mark gives write permission back to the owner only.
+    MFCEx::SetAttributes(path, Attr::kArchive);
+    EXPECT_EQ(std::filesystem::status(native).permissions() & writeBits, std::filesystem::perms::owner_write);
+}
+
+TEST(FileWPosix, DotNamesAreHidden) {
+    TempFolder folder;
+    MfcexTest::WriteFileBytes(folder.Join(u".profile"), "x");
+    MfcexTest::WriteFileBytes(folder.Join(u"visible.txt"), "x");
+    EXPECT_TRUE(MFCEx::GetAttributeData(folder.Join(u".profile")).attributes & Attr::kHidden);
+    EXPECT_FALSE(MFCEx::GetAttributeData(folder.Join(u"visible.txt")).attributes & Attr::kHidden);
+    CFileFindW find;
+    bool more = find.FindFile(folder.Join(u"*"));
+    std::set<std::u16string> hidden;
+    while (more) {
+        more = find.FindNextFile();
+        if (find.IsHidden()) hidden.insert(find.GetFileName());
+    }
+    EXPECT_EQ(hidden, std::set<std::u16string>{u".profile"});
+}
+
+TEST(FileWPosix, FoldersAreNotOpenedAsFiles) {
+    TempFolder folder;
+    CFileExceptionW error;
+    CFileW file;
+    EXPECT_FALSE(file.Open(folder.Path(), 0x20, &error));
+    EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kAccessDenied));
+}
+
+TEST(FileWPosix, NamesThatCannotBeUtf8AreRefused) {
+    TempFolder folder;
+    // An unpaired surrogate has no UTF-8 form.
+    const std::u16string bad = folder.Join(std::u16string(1, char16_t(0xD800)) + u".txt");
+    CFileExceptionW error;
+    CFileW file;
+    EXPECT_FALSE(file.Open(bad, kContainerWrite, &error));
+    EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kInvalidName));
+
+    // A folder holding a name that is not UTF-8 ends its listing with an error rather
+    // than leaving the item out unnoticed.
+    const std::string nativeFolder = std::filesystem::path(folder.Path()).string();
+    const int fd = open((nativeFolder + "/\xff\xfe.bin").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    CFileFindW find;
+    bool more = find.FindFile(folder.Join(u"*"));
+    while (more) more = find.FindNextFile();
+    EXPECT_EQ(find.GetEndError(), WinError::kInvalidName);
+}
+
+TEST(FileWPosix, FullPathsResolveRepeatedSeparatorsAndRoot) {
+    struct Case {
+        std::u16string path;
+        std::u16string full;
+    };
+    const Case cases[] = {
+        {u"//a///b", u"/a/b"}, {u"/..", u"/"}, {u"/a/../..", u"/"}, {u"/a/b/./", u"/a/b/"}, {u"/", u"/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MFCEx::GetFullPathName(c.path), c.full);
+}
+
+}  // namespace
