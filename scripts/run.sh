@@ -3,5 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" >&2
-"$root/scripts/build.sh" native >&2
+"$root/scripts/build.sh" native vaultrix >&2
 exec "$root/build/native/cli/vaultrix" "$@"
