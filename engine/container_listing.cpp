@@ -1,6 +1,7 @@
 #include "engine/container_listing.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/byte_reader.h"
@@ -67,7 +68,21 @@ int32_t Store(const EngineResult& result) {
     return ReturnValueFor(result);
 }
 
-std::u16string_view TextOrEmpty(const char16_t* text) { return text != nullptr ? std::u16string_view(text) : std::u16string_view(); }
+// A container opened for listing or testing, its index read: a folder or a file without the
+// magic is not a container (1), another version is refused (2), no key is the format error.
+std::unique_ptr<CContainerReader> ReadIndexOf(const std::u16string& path, const char16_t* password,
+                                              bool useMachineIdentity) {
+    if (MFCEx::IsDirectory(path)) throw Refusal{EngineCode::kNotContainer};
+    auto reader = std::make_unique<CContainerReader>(path);
+    switch (reader->Header()) {
+        case HeaderKind::Current: break;
+        case HeaderKind::OtherVersion: throw Refusal{EngineCode::kBadVersion};
+        default: throw Refusal{EngineCode::kNotContainer};
+    }
+    reader->Unlock(password != nullptr ? std::u16string_view(password) : std::u16string_view(), useMachineIdentity);
+    reader->ReadIndex();
+    return reader;
+}
 
 // Counts the bytes of a tested entry and reports the progress; keeps nothing.
 class DiscardingSink : public ContentSink {
@@ -134,9 +149,8 @@ int ListContainer(const char16_t* containerPath, const char16_t* password, bool 
                   std::vector<ListedEntry>& entries) {
     entries.clear();
     return Store(RunGuarded(containerPath, [&](const std::u16string& path) {
-        CContainerReader reader(path);
-        reader.Unlock(TextOrEmpty(password), useMachineIdentity);
-        reader.ReadIndex();
+        const std::unique_ptr<CContainerReader> opened = ReadIndexOf(path, password, useMachineIdentity);
+        const CContainerReader& reader = *opened;
         std::vector<ListedEntry> listed;
         listed.reserve(reader.Entries().size());
         for (size_t i = 0; i < reader.Entries().size(); ++i) {
@@ -154,9 +168,8 @@ int TestContainer(const char16_t* containerPath, const char16_t* password, bool 
     CEngineState& state = CEngineState::Instance();
     JobNotifier notifier(state.m_notifyTarget.Get(), state.m_notifyMessage.Get());
     const EngineResult result = RunGuarded(containerPath, [&](const std::u16string& path) {
-        CContainerReader reader(path);
-        reader.Unlock(TextOrEmpty(password), useMachineIdentity);
-        reader.ReadIndex();
+        const std::unique_ptr<CContainerReader> opened = ReadIndexOf(path, password, useMachineIdentity);
+        CContainerReader& reader = *opened;
 
         DecryptProgressRecord progress;
         progress.containerPath = containerPath;

@@ -59,8 +59,8 @@ private:
 
 }  // namespace
 
-std::optional<FoundDataKey> FindDataKey(const std::vector<Chunk>& chunks, std::u16string_view password, bool useIdentity,
-                                   IdentityKeySource identityKey) {
+std::optional<FoundDataKey> FindDataKey(const std::vector<Chunk>& chunks, std::u16string_view password,
+                                        bool useIdentity) {
     SecureBuffer passwordKey;
     SecureBuffer machineKey;
     for (const Chunk& chunk : chunks) {
@@ -70,7 +70,7 @@ std::optional<FoundDataKey> FindDataKey(const std::vector<Chunk>& chunks, std::u
             wrappingKey = &passwordKey;
         } else if (chunk.type == ChunkType::kIdentityCipher && useIdentity) {
             if (machineKey.empty()) {
-                IdentityKey key = (identityKey != nullptr ? identityKey : &ComputeIdentityKey)();
+                IdentityKey key = ComputeIdentityKey();
                 machineKey = SecureBuffer(key.data(), key.size());
                 SecureWipe(key.data(), key.size());
             }
@@ -87,16 +87,21 @@ std::optional<FoundDataKey> FindDataKey(const std::vector<Chunk>& chunks, std::u
     return std::nullopt;
 }
 
-CContainerReader::CContainerReader(const std::u16string& path) : m_path(path), m_source(m_file) {
+CContainerReader::CContainerReader(const std::u16string& path) : m_source(m_file) {
     MFCEx::CFileExceptionW error;
     if (!m_file.Open(path, MFCEx::CFileW::modeRead | MFCEx::CFileW::shareDenyWrite, &error)) throw error;
     m_length = m_file.GetLength();
-    m_chunks = ReadChunkDirectory(m_source, m_length);
 }
 
 CContainerReader::~CContainerReader() = default;
 
-void CContainerReader::Unlock(std::u16string_view password, bool useIdentity, IdentityKeySource identityKey) {
+HeaderKind CContainerReader::Header() {
+    uint8_t header[kHeaderSize];
+    return ClassifyHeader(header, m_source.ReadAt(0, header, sizeof header));
+}
+
+void CContainerReader::Unlock(std::u16string_view password, bool useIdentity) {
+    m_chunks = ReadChunkDirectory(m_source, m_length);
     m_entryChunk = nullptr;
     for (const Chunk& chunk : m_chunks) {
         if (chunk.type != ChunkType::kEntry && chunk.type != ChunkType::kCompressedEntry) continue;
@@ -105,7 +110,7 @@ void CContainerReader::Unlock(std::u16string_view password, bool useIdentity, Id
         m_entryChunk = &chunk;
         m_compressed = chunk.type == ChunkType::kCompressedEntry;
     }
-    m_key = FindDataKey(m_chunks, password, useIdentity, identityKey);
+    m_key = FindDataKey(m_chunks, password, useIdentity);
     if (!m_key || m_entryChunk == nullptr) throw UOZFile::FormatError;
     SetUpDataCrypter(m_crypter, m_key->cipher, {m_key->key.data(), m_key->key.size()});
 }

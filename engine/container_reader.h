@@ -13,6 +13,7 @@
 #include "cipher/secure_buffer.h"
 #include "engine/attribute_data.h"
 #include "engine/chunk_directory.h"
+#include "engine/container_header.h"
 #include "engine/data_cipher.h"
 #include "engine/entry_descriptor.h"
 #include "engine/entry_record.h"
@@ -28,16 +29,13 @@ struct FoundDataKey {
     SecureBuffer key;
 };
 
-// Where an identity key comes from when a search may use one (this machine's by default).
-using IdentityKeySource = IdentityKey (*)();
-
 // Searches the chunks in file order: cipher chunks with the password key while no key has
-// been found and the password is not empty, identity cipher chunks with the identity key
-// while no key has been found and useIdentity is on. Chunks with parameters this engine
-// cannot use and chunks whose unwrap fails are passed over; a cipher chunk whose payload is
-// malformed is the format error. Nothing when no chunk yields a key.
-std::optional<FoundDataKey> FindDataKey(const std::vector<Chunk>& chunks, std::u16string_view password, bool useIdentity,
-                                   IdentityKeySource identityKey = nullptr);
+// been found and the password is not empty, identity cipher chunks with this machine's
+// identity key while no key has been found and useIdentity is on. Chunks with parameters
+// this engine cannot use and chunks whose unwrap fails are passed over; a cipher chunk
+// whose payload is malformed is the format error. Nothing when no chunk yields a key.
+std::optional<FoundDataKey> FindDataKey(const std::vector<Chunk>& chunks, std::u16string_view password,
+                                        bool useIdentity);
 
 // One entry of the index with what the reader derived from it.
 struct ContainerEntry {
@@ -59,19 +57,20 @@ public:
 
 class CContainerReader {
 public:
-    // Opens the container for reading (others may read but not write) and reads its chunk
-    // directory. The header is not judged here: the callers have done so.
+    // Opens the container for reading (others may read but not write). The header is not
+    // judged here: callers that need to, ask Header().
     explicit CContainerReader(const std::u16string& path);
     ~CContainerReader();
     CContainerReader(const CContainerReader&) = delete;
     CContainerReader& operator=(const CContainerReader&) = delete;
 
-    const std::u16string& Path() const { return m_path; }
-    const std::vector<Chunk>& Chunks() const { return m_chunks; }
+    // What the container's first bytes say it is.
+    HeaderKind Header();
 
-    // Finds the data key (FindDataKey) and the single entry chunk; the format error when
-    // either is missing or when there is more than one entry chunk.
-    void Unlock(std::u16string_view password, bool useIdentity, IdentityKeySource identityKey = nullptr);
+    // Reads the chunk directory, then finds the data key (FindDataKey) and the single entry
+    // chunk; the format error when either is missing or when there is more than one entry
+    // chunk.
+    void Unlock(std::u16string_view password, bool useIdentity);
 
     // Decrypts the entry descriptor and reads the index into the entry list, in id order.
     // The format error unless the data area and the index lie inside the container, the
@@ -80,7 +79,6 @@ public:
     void ReadIndex();
 
     bool IsCompressed() const { return m_compressed; }
-    const EntryDescriptor& Descriptor() const { return m_descriptor; }
     const std::vector<ContainerEntry>& Entries() const { return m_entries; }
     // The sizes of all entries added up (saturating).
     uint64_t TotalBytes() const;
@@ -114,7 +112,6 @@ private:
     void ReadCompressedContents(const ContainerEntry& entry, ContentSink& sink);
     void ValidateEntries();
 
-    std::u16string m_path;
     MFCEx::CFileW m_file;
     FileByteSource m_source;
     uint64_t m_length = 0;

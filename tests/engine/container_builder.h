@@ -69,7 +69,7 @@ inline TestEntry Folder(uint64_t id, uint64_t parent, std::u16string name) {
     return e;
 }
 
-struct ContainerSpec {
+struct ContainerPlan {
     std::u16string password = u"secret";
     std::vector<std::array<uint8_t, 16>> identityKeys;  // one identity cipher chunk each
     std::u16string comment;
@@ -116,31 +116,31 @@ inline Bytes TestDataKey(size_t length) {
     return key;
 }
 
-inline Bytes BuildContainer(const ContainerSpec& spec) {
+inline Bytes BuildContainer(const ContainerPlan& plan) {
     using namespace ContainerFormat;
-    const Bytes key = TestDataKey(spec.cipher.keyLength);
-    const uint32_t block = spec.cipher.blockLength;
+    const Bytes key = TestDataKey(plan.cipher.keyLength);
+    const uint32_t block = plan.cipher.blockLength;
 
     std::vector<Chunk> chunks;
-    if (!spec.comment.empty()) chunks.push_back(MakeCommentChunk(spec.comment));
+    if (!plan.comment.empty()) chunks.push_back(MakeCommentChunk(plan.comment));
     CipherChunk cipherChunk;
-    static_cast<CipherParameters&>(cipherChunk) = spec.cipher;
-    if (!spec.password.empty()) {
-        const SecureBuffer passwordKey = PasswordKey(spec.password);
+    static_cast<CipherParameters&>(cipherChunk) = plan.cipher;
+    if (!plan.password.empty()) {
+        const SecureBuffer passwordKey = PasswordKey(plan.password);
         cipherChunk.wrappedKey = WrapDataKey(key, {passwordKey.data(), passwordKey.size()});
         chunks.push_back(MakeCipherChunk(ChunkType::kCipher, cipherChunk));
     }
-    for (const auto& identity : spec.identityKeys) {
+    for (const auto& identity : plan.identityKeys) {
         cipherChunk.wrappedKey = WrapDataKey(key, identity);
         chunks.push_back(MakeCipherChunk(ChunkType::kIdentityCipher, cipherChunk));
     }
-    const uint16_t entryType = spec.compressed ? ChunkType::kCompressedEntry : ChunkType::kEntry;
+    const uint16_t entryType = plan.compressed ? ChunkType::kCompressedEntry : ChunkType::kEntry;
     chunks.push_back(Chunk{entryType, Bytes(EntryDescriptorSize(block))});  // placeholder of the final size
     chunks.push_back(MakeEndChunk());
     const uint64_t dataArea = DataAreaOffset(chunks);
 
     std::vector<EntryRecord> records;
-    for (const TestEntry& e : spec.entries) {
+    for (const TestEntry& e : plan.entries) {
         EntryRecord r;
         r.id = e.id;
         r.parentId = e.parentId;
@@ -155,33 +155,33 @@ inline Bytes BuildContainer(const ContainerSpec& spec) {
         records.push_back(r);
     }
     uint64_t indexLength = 0;
-    for (const EntryRecord& r : records) indexLength += RecordSize(r, spec.compressed);
+    for (const EntryRecord& r : records) indexLength += RecordSize(r, plan.compressed);
     const uint64_t contentsStart = dataArea + RoundUpToBlock(indexLength, block);
 
     Bytes contents;
-    for (size_t i = 0; i < spec.entries.size(); ++i) {
-        const TestEntry& e = spec.entries[i];
+    for (size_t i = 0; i < plan.entries.size(); ++i) {
+        const TestEntry& e = plan.entries[i];
         std::string stored;
         if (!e.folder) {
-            stored = spec.compressed ? e.stream.value_or(e.contents.empty() ? std::string() : Deflate(e.contents))
+            stored = plan.compressed ? e.stream.value_or(e.contents.empty() ? std::string() : Deflate(e.contents))
                                      : e.contents;
         }
         records[i].dataOffset = e.recordedOffset.value_or(contentsStart + contents.size());
-        if (spec.compressed) records[i].storedLength = stored.size();
-        const Bytes encrypted = EncryptPadded(stored, spec.cipher, key, e.id);
+        if (plan.compressed) records[i].storedLength = stored.size();
+        const Bytes encrypted = EncryptPadded(stored, plan.cipher, key, e.id);
         contents.insert(contents.end(), encrypted.begin(), encrypted.end());
     }
 
     Bytes index;
     ByteWriter indexOut(index);
-    for (const EntryRecord& r : records) AppendEntryRecord(indexOut, r, spec.compressed);
-    const Bytes encryptedIndex = EncryptPadded(std::string(index.begin(), index.end()), spec.cipher, key, 0);
+    for (const EntryRecord& r : records) AppendEntryRecord(indexOut, r, plan.compressed);
+    const Bytes encryptedIndex = EncryptPadded(std::string(index.begin(), index.end()), plan.cipher, key, 0);
 
     const EntryDescriptor descriptor{dataArea, encryptedIndex.size() + contents.size(), index.size()};
-    chunks[chunks.size() - 2] = MakeEntryChunk(entryType, descriptor, spec.cipher, key);
+    chunks[chunks.size() - 2] = MakeEntryChunk(entryType, descriptor, plan.cipher, key);
 
     Bytes file;
-    const auto header = BuildHeader(spec.version);
+    const auto header = BuildHeader(plan.version);
     file.insert(file.end(), header.begin(), header.end());
     ByteWriter out(file);
     for (const Chunk& chunk : chunks) AppendChunk(out, chunk);

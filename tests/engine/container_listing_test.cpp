@@ -20,13 +20,13 @@ namespace Notify = SLTDLibV2::Notify;
 
 const std::u16string kSep(1, Platform::kPathSeparator);
 
-ContainerSpec Sample() {
-    ContainerSpec spec;
-    spec.comment = u"月次報告";
-    spec.identityKeys = {SLTDLibV2::ComputeIdentityKey()};
-    spec.entries = {Folder(1, 0, u"資料"), File(2, 1, u"a.txt", "alpha"), Folder(3, 1, u"sub"),
+ContainerPlan Sample() {
+    ContainerPlan plan;
+    plan.comment = u"月次報告";
+    plan.identityKeys = {SLTDLibV2::ComputeIdentityKey()};
+    plan.entries = {Folder(1, 0, u"資料"), File(2, 1, u"a.txt", "alpha"), Folder(3, 1, u"sub"),
                     File(4, 3, u"b.bin", std::string(70000, 'b')), File(5, 0, u"top.txt", "")};
-    return spec;
+    return plan;
 }
 
 class ContainerListingTest : public ::testing::Test {
@@ -52,10 +52,10 @@ protected:
 };
 
 TEST_F(ContainerListingTest, DescribeReadsTheDirectoryWithoutAKey) {
-    ContainerSpec spec = Sample();
-    spec.compressed = true;
+    ContainerPlan plan = Sample();
+    plan.compressed = true;
     SLTDLibV2::ContainerDescription description;
-    EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(BuildContainer(spec)).c_str(), description)), kSucceeded);
+    EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(BuildContainer(plan)).c_str(), description)), kSucceeded);
     EXPECT_EQ(description.version, 2u);
     EXPECT_TRUE(description.compressed);
     EXPECT_EQ(description.comment, u"月次報告");
@@ -70,7 +70,7 @@ TEST_F(ContainerListingTest, DescribeReadsTheDirectoryWithoutAKey) {
         EXPECT_TRUE(slot.usable);
     }
 
-    ContainerSpec odd;
+    ContainerPlan odd;
     odd.cipher = {24, 16, 2, 2};
     odd.version = 1;
     EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(BuildContainer(odd)).c_str(), description)), kSucceeded);
@@ -88,8 +88,8 @@ TEST_F(ContainerListingTest, DescribeReadsTheDirectoryWithoutAKey) {
 }
 
 TEST_F(ContainerListingTest, ListGivesEveryEntryWithItsPathByPasswordOrIdentity) {
-    const ContainerSpec spec = Sample();
-    const std::u16string path = Make(BuildContainer(spec));
+    const ContainerPlan plan = Sample();
+    const std::u16string path = Make(BuildContainer(plan));
     struct Case {
         const char* label;
         const char16_t* password;
@@ -113,9 +113,9 @@ TEST_F(ContainerListingTest, ListGivesEveryEntryWithItsPathByPasswordOrIdentity)
         }
         const std::vector<std::u16string> paths = {u"資料", u"資料" + kSep + u"a.txt", u"資料" + kSep + u"sub",
                                                    u"資料" + kSep + u"sub" + kSep + u"b.bin", u"top.txt"};
-        ASSERT_EQ(entries.size(), spec.entries.size());
+        ASSERT_EQ(entries.size(), plan.entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
-            const TestEntry& e = spec.entries[i];
+            const TestEntry& e = plan.entries[i];
             EXPECT_EQ(entries[i].id, e.id);
             EXPECT_EQ(entries[i].parentId, e.parentId);
             EXPECT_EQ(entries[i].isFolder, e.folder);
@@ -126,12 +126,35 @@ TEST_F(ContainerListingTest, ListGivesEveryEntryWithItsPathByPasswordOrIdentity)
     }
 }
 
+TEST_F(ContainerListingTest, ListAndTestRefuseWhatIsNotACurrentContainer) {
+    ContainerPlan legacy = Sample();
+    legacy.version = 1;
+    struct Case {
+        const char* label;
+        std::u16string path;
+        Result result;
+    };
+    const Case cases[] = {
+        {"folder", temp.Path(), Failed(1, 1)},
+        {"plain file", Make(Bytes{'p', 'l', 'a', 'i', 'n', ' ', 't', 'e', 'x', 't'}, u"plain.txt"), Failed(1, 1)},
+        {"legacy", Make(BuildContainer(legacy), u"legacy.lock"), Failed(1, 2)},
+        {"missing", temp.Join(u"missing.lock"), Failed(2, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<SLTDLibV2::ListedEntry> entries;
+        EXPECT_EQ(LastResult(SLTDLibV2::ListContainer(c.path.c_str(), u"secret", false, entries)), c.result);
+        EXPECT_EQ(RunTest(c.path, u"secret"), c.result);
+        EXPECT_EQ(recorder.Types(), std::vector<uint32_t>{Notify::kDecryptEnd});
+    }
+}
+
 TEST_F(ContainerListingTest, TestDecryptsEveryEntryAndNamesTheDamagedOnes) {
-    ContainerSpec spec = Sample();
-    spec.compressed = true;
-    EXPECT_EQ(RunTest(Make(BuildContainer(spec)), u"secret"), kSucceeded);
+    ContainerPlan plan = Sample();
+    plan.compressed = true;
+    EXPECT_EQ(RunTest(Make(BuildContainer(plan)), u"secret"), kSucceeded);
     std::vector<uint32_t> expected = {Notify::kDecryptBegin};
-    for (size_t i = 0; i < spec.entries.size(); ++i) {
+    for (size_t i = 0; i < plan.entries.size(); ++i) {
         expected.push_back(Notify::kEntryBegin);
         expected.push_back(Notify::kEntryEnd);
     }
@@ -142,9 +165,9 @@ TEST_F(ContainerListingTest, TestDecryptsEveryEntryAndNamesTheDamagedOnes) {
     EXPECT_TRUE(failures.empty());
 
     // Two damaged entries among sound ones: both named, the others still tested.
-    spec.entries[1].stream = Deflate("alpha").substr(0, 4);
-    spec.entries[3].recordedSize = 69999;
-    EXPECT_EQ(RunTest(Make(BuildContainer(spec)), u"secret"), Failed(1, 10));
+    plan.entries[1].stream = Deflate("alpha").substr(0, 4);
+    plan.entries[3].recordedSize = 69999;
+    EXPECT_EQ(RunTest(Make(BuildContainer(plan)), u"secret"), Failed(1, 10));
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[0].path, u"資料" + kSep + u"a.txt");
     EXPECT_EQ(failures[1].path, u"資料" + kSep + u"sub" + kSep + u"b.bin");
@@ -152,7 +175,7 @@ TEST_F(ContainerListingTest, TestDecryptsEveryEntryAndNamesTheDamagedOnes) {
     EXPECT_EQ(recorder.Last(Notify::kEntryEnd)->bytesDone, 70004u);
     EXPECT_EQ(recorder.Last(Notify::kDecryptEnd)->success, 0);
 
-    EXPECT_EQ(RunTest(Make(BuildContainer(spec)), u"wrong"), Failed(1, 10));
+    EXPECT_EQ(RunTest(Make(BuildContainer(plan)), u"wrong"), Failed(1, 10));
     EXPECT_TRUE(failures.empty());
 
     recorder.answers[Notify::kEntryBegin] = 1;

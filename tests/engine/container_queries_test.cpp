@@ -38,32 +38,32 @@ std::u16string LastText() {
 }
 
 Bytes Legacy() {
-    ContainerSpec spec;
-    spec.entries = {File(1, 0, u"a", "x")};
-    spec.version = 1;
-    return BuildContainer(spec);
+    ContainerPlan plan;
+    plan.entries = {File(1, 0, u"a", "x")};
+    plan.version = 1;
+    return BuildContainer(plan);
 }
 
 Bytes IdentityOnly() {
-    ContainerSpec spec;
-    spec.password.clear();
-    spec.identityKeys = {std::array<uint8_t, 16>{1, 2, 3}};
-    spec.entries = {File(1, 0, u"a", "x")};
-    return BuildContainer(spec);
+    ContainerPlan plan;
+    plan.password.clear();
+    plan.identityKeys = {std::array<uint8_t, 16>{1, 2, 3}};
+    plan.entries = {File(1, 0, u"a", "x")};
+    return BuildContainer(plan);
 }
 
 Bytes Current(const std::u16string& comment = {}) {
-    ContainerSpec spec;
-    spec.password = u"Geheim";
-    spec.comment = comment;
-    spec.entries = {File(1, 0, u"a", "x")};
-    return BuildContainer(spec);
+    ContainerPlan plan;
+    plan.password = u"Geheim";
+    plan.comment = comment;
+    plan.entries = {File(1, 0, u"a", "x")};
+    return BuildContainer(plan);
 }
 
 Bytes UnusableCipher() {
-    ContainerSpec spec;
-    spec.cipher = {24, 16, 2, 2};  // AES with a 24-byte key: not offered
-    return BuildContainer(spec);
+    ContainerPlan plan;
+    plan.cipher = {24, 16, 2, 2};  // AES with a 24-byte key: not offered
+    return BuildContainer(plan);
 }
 
 // A cipher chunk whose size field says 3 bytes.

@@ -50,8 +50,8 @@ class DecryptPipelineTest : public ::testing::Test {
 protected:
     DecryptPipelineTest() { fs::create_directory(fs::path(out)); }
 
-    std::u16string Write(const ContainerSpec& spec, const std::u16string& name = u"box.lock") {
-        return WriteRaw(BuildContainer(spec), name);
+    std::u16string Write(const ContainerPlan& plan, const std::u16string& name = u"box.lock") {
+        return WriteRaw(BuildContainer(plan), name);
     }
     std::u16string WriteRaw(const Bytes& bytes, const std::u16string& name = u"box.lock") {
         const std::u16string path = temp.Join(name);
@@ -103,17 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_P(BaseFolderRule, RestoresUnderTheChosenBase) {
-    ContainerSpec spec;
-    spec.entries = GetParam().entries;
-    const std::u16string container = Write(spec, GetParam().containerName);
+    ContainerPlan plan;
+    plan.entries = GetParam().entries;
+    const std::u16string container = Write(plan, GetParam().containerName);
     EXPECT_EQ(Decrypt(container, 1, GetParam().edo), kSucceeded);
     EXPECT_EQ(Tree(out), GetParam().tree);
 }
 
 TEST_F(DecryptPipelineTest, CreatesTheBaseFolderOneLevelOnly) {
-    ContainerSpec spec;
-    spec.entries = kOneFile;
-    const std::u16string container = Write(spec);
+    ContainerPlan plan;
+    plan.entries = kOneFile;
+    const std::u16string container = Write(plan);
     out = temp.Join(u"new");  // does not exist yet: -edo0 creates it
     EXPECT_EQ(Decrypt(container, 1, 0), kSucceeded);
     EXPECT_EQ(Tree(out), std::vector<std::string>{"a.txt"});
@@ -133,25 +133,25 @@ INSTANTIATE_TEST_SUITE_P(Storage, ContentsRoundTrip, ::testing::Values(false, tr
                          [](const auto& info) { return info.param ? "compressed" : "plain"; });
 
 TEST_P(ContentsRoundTrip, RestoresEverySizeAroundTheBuffersWithTimesAndProgress) {
-    ContainerSpec spec;
-    spec.compressed = GetParam();
-    spec.entries.push_back(Folder(1, 0, u"フォルダ"));
+    ContainerPlan plan;
+    plan.compressed = GetParam();
+    plan.entries.push_back(Folder(1, 0, u"フォルダ"));
     const std::vector<size_t> sizes = {0, 1, 15, 16, 17, kBuffer - 1, kBuffer, kBuffer + 17, 2 * kBuffer + 5};
     uint64_t id = 2;
     uint64_t total = 0;
     for (size_t size : sizes) {
         const std::string bytes = size % 2 == 0 ? Repetitive(size) : RandomBytes(size, static_cast<uint32_t>(size));
-        spec.entries.push_back(File(id, 1, u"f" + std::u16string(1, char16_t(u'a' + id)) + u".bin", bytes));
-        spec.entries.back().timeSeconds = kBaseSeconds + 100 * id;
+        plan.entries.push_back(File(id, 1, u"f" + std::u16string(1, char16_t(u'a' + id)) + u".bin", bytes));
+        plan.entries.back().timeSeconds = kBaseSeconds + 100 * id;
         total += size;
         ++id;
     }
-    spec.entries.push_back(File(id, 0, u"日本語ファイル名.txt", "\xe3\x81\x82 text"));
-    total += spec.entries.back().contents.size();
-    const std::u16string container = Write(spec);
+    plan.entries.push_back(File(id, 0, u"日本語ファイル名.txt", "\xe3\x81\x82 text"));
+    total += plan.entries.back().contents.size();
+    const std::u16string container = Write(plan);
 
     ASSERT_EQ(Decrypt(container), kSucceeded);
-    for (const TestEntry& e : spec.entries) {
+    for (const TestEntry& e : plan.entries) {
         const std::u16string relative = e.parentId == 0 ? e.name : u"フォルダ" + std::u16string(1, Platform::kPathSeparator) + e.name;
         const AttributeData data = Attributes(Out(relative));
         if (e.folder) {
@@ -166,7 +166,7 @@ TEST_P(ContentsRoundTrip, RestoresEverySizeAroundTheBuffersWithTimesAndProgress)
 
     // 11, then 13 and 15 around every entry, then 12; the counters reach the total.
     std::vector<uint32_t> expected = {Notify::kDecryptBegin};
-    for (size_t i = 0; i < spec.entries.size(); ++i) {
+    for (size_t i = 0; i < plan.entries.size(); ++i) {
         expected.push_back(Notify::kEntryBegin);
         expected.push_back(Notify::kEntryEnd);
     }
@@ -178,7 +178,7 @@ TEST_P(ContentsRoundTrip, RestoresEverySizeAroundTheBuffersWithTimesAndProgress)
 }
 
 TEST_F(DecryptPipelineTest, EmptyAndReadOnlyFilesAndFoldersKeepTheirAttributesAndTimes) {
-    ContainerSpec spec;
+    ContainerPlan plan;
     TestEntry folder = Folder(1, 0, u"locked");
     folder.attributes = 0x11;  // a read-only folder still takes its contents
     folder.timeSeconds = kBaseSeconds + 5000;
@@ -190,8 +190,8 @@ TEST_F(DecryptPipelineTest, EmptyAndReadOnlyFilesAndFoldersKeepTheirAttributesAn
     TestEntry fromDosTimes = File(4, 0, u"dos.txt", "x");
     fromDosTimes.withAttributeData = false;  // times and attributes from the name record
     fromDosTimes.attributes = 0x21;
-    spec.entries = {folder, readOnly, empty, fromDosTimes};
-    ASSERT_EQ(Decrypt(Write(spec)), kSucceeded);
+    plan.entries = {folder, readOnly, empty, fromDosTimes};
+    ASSERT_EQ(Decrypt(Write(plan)), kSucceeded);
 
     const std::u16string sep(1, Platform::kPathSeparator);
     const AttributeData ro = Attributes(Out(u"locked" + sep + u"ro.txt"));
@@ -247,14 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_P(OverwritePolicy, FollowsTheAnswersAndStandingAnswers) {
-    ContainerSpec spec;
-    spec.entries = {File(1, 0, u"a.txt", "new-a"), File(2, 0, u"b.txt", "new-b"), File(3, 0, u"c.txt", "new-c")};
+    ContainerPlan plan;
+    plan.entries = {File(1, 0, u"a.txt", "new-a"), File(2, 0, u"b.txt", "new-b"), File(3, 0, u"c.txt", "new-c")};
     Put(u"a.txt", "OLD-a");
     Put(u"b.txt", "OLD-b");
     Put(u"c.txt", "OLD-c");
     recorder.overwriteAnswers.assign(GetParam().answers.begin(), GetParam().answers.end());
 
-    EXPECT_EQ(Decrypt(Write(spec), GetParam().ao), GetParam().result);
+    EXPECT_EQ(Decrypt(Write(plan), GetParam().ao), GetParam().result);
     EXPECT_EQ(recorder.questions, GetParam().questions);
     EXPECT_EQ((std::vector<std::string>{Read(u"a.txt"), Read(u"b.txt"), Read(u"c.txt")}), GetParam().contents);
     // Nothing left beside them: no temporary files.
@@ -281,13 +281,13 @@ TEST_F(DecryptPipelineTest, NewerOnlyAsksOnlyWhenTheExistingFileIsNewerToTheSeco
         recorder.delivered.clear();
         recorder.questions = 0;
         recorder.overwriteAnswers = {3};
-        ContainerSpec spec;
-        spec.entries = {File(1, 0, u"a.txt", "new")};
+        ContainerPlan plan;
+        plan.entries = {File(1, 0, u"a.txt", "new")};
         Put(u"a.txt", "old");
-        const FileTime stored = AttributesOf(spec.entries[0]).lastWrite;
+        const FileTime stored = AttributesOf(plan.entries[0]).lastWrite;
         SetLastWrite(Out(u"a.txt"), FileTime::FromValue(stored.Value() + c.existingMinusStored));
 
-        ASSERT_EQ(Decrypt(Write(spec), 2), kSucceeded);
+        ASSERT_EQ(Decrypt(Write(plan), 2), kSucceeded);
         EXPECT_EQ(recorder.questions, c.asked ? 1 : 0);
         EXPECT_EQ(Read(u"a.txt"), c.asked ? "old" : "new");
         if (c.asked) {
@@ -297,8 +297,8 @@ TEST_F(DecryptPipelineTest, NewerOnlyAsksOnlyWhenTheExistingFileIsNewerToTheSeco
 }
 
 TEST_F(DecryptPipelineTest, TheQuestionCarriesBothAttributeRecords) {
-    ContainerSpec spec;
-    spec.entries = {File(1, 0, u"a.txt", "new contents")};
+    ContainerPlan plan;
+    plan.entries = {File(1, 0, u"a.txt", "new contents")};
     Put(u"a.txt", "old");
     AttributeData existing;
     AttributeData stored;
@@ -319,18 +319,18 @@ TEST_F(DecryptPipelineTest, TheQuestionCarriesBothAttributeRecords) {
             return 3;
         },
         &capture, kMessage);
-    const int32_t returned = SLTDLibV2::RunJob(DecryptCommand(Write(spec), out, u"secret", 0, 0).c_str());
+    const int32_t returned = SLTDLibV2::RunJob(DecryptCommand(Write(plan), out, u"secret", 0, 0).c_str());
     SLTDLibV2::ClearNotifyWindow();
     EXPECT_EQ(LastResult(returned), kSucceeded);
     EXPECT_EQ(destination, Out(u"a.txt"));
     EXPECT_EQ(existing, Attributes(Out(u"a.txt")));
-    EXPECT_EQ(stored, AttributesOf(spec.entries[0]));
+    EXPECT_EQ(stored, AttributesOf(plan.entries[0]));
 }
 
 TEST_F(DecryptPipelineTest, AFailedOrCancelledOverwriteKeepsTheOldFile) {
     const std::string old = "OLD CONTENTS, byte for byte\r\n\x00\xff";
     // A damaged stream for an existing file.
-    ContainerSpec damaged;
+    ContainerPlan damaged;
     damaged.compressed = true;
     damaged.entries = {File(1, 0, u"keep.txt", RandomBytes(5000, 7))};
     std::string stream = Deflate(damaged.entries[0].contents);
@@ -342,7 +342,7 @@ TEST_F(DecryptPipelineTest, AFailedOrCancelledOverwriteKeepsTheOldFile) {
     EXPECT_EQ(Tree(out), std::vector<std::string>{"keep.txt"});
 
     // Cancelled part-way through writing the replacement.
-    ContainerSpec big;
+    ContainerPlan big;
     big.entries = {File(1, 0, u"keep.txt", RandomBytes(3 * kBuffer, 8))};
     SLTDLibV2::ProgressThrottle::Decrypt().MarkSent(0);  // the next progress notification goes out
     recorder.answers[Notify::kEntryProgress] = 1;
@@ -359,7 +359,7 @@ TEST_F(DecryptPipelineTest, AFailedOrCancelledOverwriteKeepsTheOldFile) {
 }
 
 TEST_F(DecryptPipelineTest, ItemsInTheWayAreFileErrorsNamingThem) {
-    ContainerSpec fileWanted;
+    ContainerPlan fileWanted;
     fileWanted.entries = {File(1, 0, u"a.txt", "new")};
     fs::create_directory(fs::path(Out(u"a.txt")));
     EXPECT_EQ(Decrypt(Write(fileWanted)), Failed(2, 5));
@@ -368,7 +368,7 @@ TEST_F(DecryptPipelineTest, ItemsInTheWayAreFileErrorsNamingThem) {
     EXPECT_EQ(std::u16string(text.data()), Out(u"a.txt"));
     EXPECT_EQ(Tree(out), std::vector<std::string>{"a.txt/"});
 
-    ContainerSpec folderWanted;
+    ContainerPlan folderWanted;
     folderWanted.entries = {Folder(1, 0, u"d"), File(2, 1, u"x", "x")};
     Put(u"d", "a file");
     EXPECT_EQ(Decrypt(Write(folderWanted)), Failed(2, 183));
@@ -385,17 +385,17 @@ struct HostileCase {
     uint64_t partialLimit = 0;
 };
 
-ContainerSpec WithEntries(std::vector<TestEntry> entries, bool compressed = false) {
-    ContainerSpec spec;
-    spec.entries = std::move(entries);
-    spec.compressed = compressed;
-    return spec;
+ContainerPlan WithEntries(std::vector<TestEntry> entries, bool compressed = false) {
+    ContainerPlan plan;
+    plan.entries = std::move(entries);
+    plan.compressed = compressed;
+    return plan;
 }
 
 Bytes Named(const std::u16string& name) { return BuildContainer(WithEntries({File(1, 0, name, "payload")})); }
 
-Bytes Truncated(const ContainerSpec& spec, size_t keepFromEnd) {
-    Bytes bytes = BuildContainer(spec);
+Bytes Truncated(const ContainerPlan& plan, size_t keepFromEnd) {
+    Bytes bytes = BuildContainer(plan);
     bytes.resize(bytes.size() - keepFromEnd);
     return bytes;
 }
@@ -426,9 +426,9 @@ const std::vector<HostileCase>& HostileCases() {
         {"offset_into_header", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"a", "abc"), [](TestEntry& e) { e.recordedOffset = 0; })})); }},
         {"offset_past_end", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"a", "abc"), [](TestEntry& e) { e.recordedOffset = ~0ull - 8; })})); }},
         {"wrong_password", [] {
-             ContainerSpec spec = WithEntries({File(1, 0, u"a", "abc")});
-             spec.password = u"Secret";
-             return BuildContainer(spec);
+             ContainerPlan plan = WithEntries({File(1, 0, u"a", "abc")});
+             plan.password = u"Secret";
+             return BuildContainer(plan);
          }},
         {"size_2_40_compressed", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"a", "abc"), [](TestEntry& e) { e.recordedSize = 1ull << 40; })}, true)); }, "a", 3},
         {"decompression_bomb", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"bomb", std::string(1 << 20, '\0')), [](TestEntry& e) { e.recordedSize = 1000; })}, true)); }, "bomb", 1000},

@@ -29,11 +29,11 @@ constexpr size_t kBuffer = SLTDLibV2::EntryContentsWriter::kBufferSize;
 class EncryptPipelineTest : public ::testing::Test {
 protected:
     // A job over the given inputs into <temp>/out.lock with the default password.
-    JobSpec Spec(std::vector<std::u16string> inputs) {
-        JobSpec spec;
-        spec.container = temp.Join(u"out.lock");
-        spec.inputs = std::move(inputs);
-        return spec;
+    JobPlan Plan(std::vector<std::u16string> inputs) {
+        JobPlan plan;
+        plan.container = temp.Join(u"out.lock");
+        plan.inputs = std::move(inputs);
+        return plan;
     }
 
     void ExpectSuccess(const JobOutcome& outcome) {
@@ -54,10 +54,10 @@ protected:
 TEST_F(EncryptPipelineTest, OneEmptyFileLeavesOnlyTheIndexInTheDataArea) {
     const std::u16string input = temp.Join(u"empty.bin");
     WriteFile(input, {});
-    const JobSpec spec = Spec({input});
-    ExpectSuccess(runner.Run(spec));
+    const JobPlan plan = Plan({input});
+    ExpectSuccess(runner.Run(plan));
 
-    const Container c = InspectWithPassword(spec.container, spec.password);
+    const Container c = InspectWithPassword(plan.container, plan.password);
     ExpectSoundLayout(c);
     EXPECT_EQ(c.ChunkTypes(), (std::vector<uint16_t>{0x10, 0x12, 0xFFFF}));
     // Cipher chunk 22 + 32, entry chunk 6 + 48, end chunk 6.
@@ -86,10 +86,10 @@ TEST_F(EncryptPipelineTest, StoresEachFileRoundedUpToTheBlockAroundBlockAndBuffe
     }
     for (const bool compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "plain");
-        JobSpec spec = Spec({folder});
-        spec.compress = compress;
-        ExpectSuccess(runner.Run(spec));
-        const Container c = InspectWithPassword(spec.container, spec.password);
+        JobPlan plan = Plan({folder});
+        plan.compress = compress;
+        ExpectSuccess(runner.Run(plan));
+        const Container c = InspectWithPassword(plan.container, plan.password);
         ExpectSoundLayout(c);
         EXPECT_EQ(c.ChunkTypes().at(1), compress ? 0x14 : 0x12);
         ASSERT_EQ(c.records.size(), sizes.size() + 1);
@@ -118,9 +118,9 @@ TEST_F(EncryptPipelineTest, FolderGivenWithTrailingSeparatorIsStoredUnderItsName
     WriteFile(Sub(folder, u"日本語.txt"), top);
     WriteFile(Sub(inner, u"深い.bin"), deep);
 
-    const JobSpec spec = Spec({folder + Platform::kPathSeparator});
-    ExpectSuccess(runner.Run(spec));
-    const Container c = InspectWithPassword(spec.container, spec.password);
+    const JobPlan plan = Plan({folder + Platform::kPathSeparator});
+    ExpectSuccess(runner.Run(plan));
+    const Container c = InspectWithPassword(plan.container, plan.password);
     ExpectSoundLayout(c);
     ASSERT_EQ(c.records.size(), 4u);
     EXPECT_EQ(c.records[0].name, u"写真フォルダ");
@@ -143,9 +143,9 @@ TEST_F(EncryptPipelineTest, TwoInputsWithTheSameBaseNameAreBothStored) {
     WriteFile(Sub(a, u"x.txt"), first);
     WriteFile(Sub(b, u"x.txt"), second);
 
-    const JobSpec spec = Spec({Sub(a, u"x.txt"), Sub(b, u"x.txt")});
-    ExpectSuccess(runner.Run(spec));
-    const Container c = InspectWithPassword(spec.container, spec.password);
+    const JobPlan plan = Plan({Sub(a, u"x.txt"), Sub(b, u"x.txt")});
+    ExpectSuccess(runner.Run(plan));
+    const Container c = InspectWithPassword(plan.container, plan.password);
     ExpectSoundLayout(c);
     ASSERT_EQ(c.records.size(), 2u);
     for (const Record& r : c.records) {
@@ -179,19 +179,19 @@ TEST_F(EncryptPipelineTest, KeyChunksFollowTheJobAndAllWrapTheSameDataKey) {
 
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        JobSpec spec = Spec({input});
-        spec.password = k.password;
-        spec.comment = k.comment;
-        spec.identityCodes = k.codes;
-        spec.cipher = k.cipher;
-        ExpectSuccess(runner.Run(spec));
+        JobPlan plan = Plan({input});
+        plan.password = k.password;
+        plan.comment = k.comment;
+        plan.identityCodes = k.codes;
+        plan.cipher = k.cipher;
+        ExpectSuccess(runner.Run(plan));
 
         // The wrapping key of each key chunk in directory order.
         std::vector<Bytes> wrappingKeys;
         if (!k.password.empty()) wrappingKeys.push_back(PasswordKeyOf(k.password));
         for (const Bytes& code : k.codes) wrappingKeys.push_back(code);
 
-        const Container c = Inspect(spec.container, wrappingKeys.front());
+        const Container c = Inspect(plan.container, wrappingKeys.front());
         ExpectSoundLayout(c);
         EXPECT_EQ(c.ChunkTypes(), k.types);
         const size_t wrappedLength = RoundUp(static_cast<uint64_t>(k.cipher.keyLength) + 16, 16);
@@ -225,12 +225,12 @@ TEST_F(EncryptPipelineTest, KeyChunksFollowTheJobAndAllWrapTheSameDataKey) {
 TEST_F(EncryptPipelineTest, IdentityCodeThatIsNoAesKeyFailsTheJobWithoutAContainer) {
     const std::u16string input = temp.Join(u"data.bin");
     WriteFile(input, Pattern(10, 9));
-    JobSpec spec = Spec({input});
-    spec.identityCodes = {Pattern(5, 1)};
-    const JobOutcome outcome = runner.Run(spec);
+    JobPlan plan = Plan({input});
+    plan.identityCodes = {Pattern(5, 1)};
+    const JobOutcome outcome = runner.Run(plan);
     EXPECT_EQ(outcome.kind, 1);
     EXPECT_EQ(outcome.code, -1);
-    EXPECT_FALSE(Exists(spec.container));
+    EXPECT_FALSE(Exists(plan.container));
     EXPECT_EQ(FolderNames(temp.Path()), std::vector<std::u16string>{u"data.bin"});
 }
 
@@ -245,10 +245,10 @@ TEST_F(EncryptPipelineTest, CompressionShrinksRepetitiveContentsAndRecordsTheStr
     WriteFile(Sub(folder, u"empty"), {});
     WriteFile(Sub(folder, u"random.bin"), random);
 
-    JobSpec spec = Spec({folder});
-    spec.compress = true;
-    ExpectSuccess(runner.Run(spec));
-    const Container c = InspectWithPassword(spec.container, spec.password);
+    JobPlan plan = Plan({folder});
+    plan.compress = true;
+    ExpectSuccess(runner.Run(plan));
+    const Container c = InspectWithPassword(plan.container, plan.password);
     ExpectSoundLayout(c);  // also: the file ends exactly where the real streams end
     const Record& rep = c.Named(u"rep.txt");
     ASSERT_TRUE(rep.storedLength.has_value());
@@ -279,11 +279,11 @@ TEST_F(EncryptPipelineTest, EveryCipherCombinationWritesAContainerThatDecryptsTo
         for (const bool compress : {false, true}) {
             SCOPED_TRACE(std::filesystem::path(std::u16string(cipher.name)).string() + " " +
                          std::to_string(cipher.keyLength) + (compress ? " compressed" : " plain"));
-            JobSpec spec = Spec({folder});
-            spec.cipher = cipher;
-            spec.compress = compress;
-            ExpectSuccess(runner.Run(spec));
-            const Container c = InspectWithPassword(spec.container, spec.password);
+            JobPlan plan = Plan({folder});
+            plan.cipher = cipher;
+            plan.compress = compress;
+            ExpectSuccess(runner.Run(plan));
+            const Container c = InspectWithPassword(plan.container, plan.password);
             ExpectSoundLayout(c);
             EXPECT_EQ(c.algorithmId, static_cast<uint32_t>(cipher.algorithmId));
             EXPECT_EQ(c.keyLength, static_cast<uint32_t>(cipher.keyLength));
@@ -311,22 +311,22 @@ TEST_F(EncryptPipelineTest, NotificationsComeInOrderWithTheirCounters) {
     WriteFile(Sub(Sub(folder, u"inner"), u"five"), Pattern(5, 3));
     const uint64_t total = 10 + 2 * kBuffer + 70000 + 5;
 
-    JobSpec spec = Spec({folder});
-    spec.container = Sub(dest, u"out.lock");
+    JobPlan plan = Plan({folder});
+    plan.container = Sub(dest, u"out.lock");
     bool containerMissingAtBegin = false;
     runner.onNote = [&](const Note& note) {
         if (note.type == kEncryptBegin) containerMissingAtBegin = FolderNames(dest).empty();
     };
-    const JobOutcome outcome = runner.Run(spec);
+    const JobOutcome outcome = runner.Run(plan);
     ExpectSuccess(outcome);
     EXPECT_TRUE(containerMissingAtBegin) << "notification 1 comes before the container file is created";
-    const Container c = InspectWithPassword(spec.container, spec.password);
+    const Container c = InspectWithPassword(plan.container, plan.password);
 
     const std::vector<Note>& notes = outcome.notes;
     ASSERT_GE(notes.size(), 2u);
     for (const Note& n : notes) {
         EXPECT_EQ(n.message, kMessage);
-        EXPECT_EQ(n.containerPath, spec.container);
+        EXPECT_EQ(n.containerPath, plan.container);
     }
     EXPECT_EQ(notes.front().type, kEncryptBegin);
     EXPECT_EQ(notes.front().totalBytes, total);
@@ -380,11 +380,11 @@ TEST_F(EncryptPipelineTest, CancelFromAnyNotificationLeavesNoContainerAndTheEarl
     for (const uint32_t type : {kEncryptBegin, kItemBegin, kItemProgress, kItemEnd}) {
         for (const bool hasEarlier : {false, true}) {
             SCOPED_TRACE(testing::Message() << "cancel at " << type << (hasEarlier ? " over an earlier file" : ""));
-            JobSpec spec = Spec({input});
-            spec.container = Sub(dest, u"out.lock");
-            if (hasEarlier) WriteFile(spec.container, earlier);
+            JobPlan plan = Plan({input});
+            plan.container = Sub(dest, u"out.lock");
+            if (hasEarlier) WriteFile(plan.container, earlier);
             runner.answers = {{type, 1}};
-            const JobOutcome outcome = runner.Run(spec);
+            const JobOutcome outcome = runner.Run(plan);
             EXPECT_EQ(outcome.returned, 12);
             EXPECT_EQ(outcome.kind, 1);
             EXPECT_EQ(outcome.code, 12);
@@ -392,9 +392,9 @@ TEST_F(EncryptPipelineTest, CancelFromAnyNotificationLeavesNoContainerAndTheEarl
             EXPECT_EQ(outcome.notes.back().success, 0);
             EXPECT_EQ(outcome.notes.at(outcome.notes.size() - 2).type, type) << "the job stops at once";
             if (hasEarlier) {
-                EXPECT_EQ(ReadFile(spec.container), earlier);
+                EXPECT_EQ(ReadFile(plan.container), earlier);
                 EXPECT_EQ(FolderNames(dest), std::vector<std::u16string>{u"out.lock"});
-                std::filesystem::remove(std::filesystem::path(spec.container));
+                std::filesystem::remove(std::filesystem::path(plan.container));
             } else {
                 EXPECT_TRUE(FolderNames(dest).empty());
             }
@@ -417,18 +417,18 @@ TEST_F(EncryptPipelineTest, MissingInputFailsWithItsPathAndLeavesTheEarlierFileU
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::filesystem::path(k.input).string());
-        JobSpec spec = Spec({file, k.input});
-        WriteFile(spec.container, earlier);
-        const JobOutcome outcome = runner.Run(spec);
+        JobPlan plan = Plan({file, k.input});
+        WriteFile(plan.container, earlier);
+        const JobOutcome outcome = runner.Run(plan);
         EXPECT_EQ(outcome.returned, -1);
         EXPECT_EQ(outcome.kind, 2);
         EXPECT_NE(outcome.code, 0);
         EXPECT_EQ(outcome.text, k.reported);
-        EXPECT_EQ(ReadFile(spec.container), earlier);
+        EXPECT_EQ(ReadFile(plan.container), earlier);
         EXPECT_EQ(FolderNames(temp.Path()), (std::vector<std::u16string>{u"file.txt", u"out.lock"}));
     }
-    JobSpec spec = Spec({temp.Join(u"missing.txt")});
-    EXPECT_EQ(runner.Run(spec).code, 2) << "file not found";
+    JobPlan plan = Plan({temp.Join(u"missing.txt")});
+    EXPECT_EQ(runner.Run(plan).code, 2) << "file not found";
 }
 
 TEST_F(EncryptPipelineTest, ContainerInsideTheFolderBeingEncryptedIsNotSwallowed) {
@@ -438,11 +438,11 @@ TEST_F(EncryptPipelineTest, ContainerInsideTheFolderBeingEncryptedIsNotSwallowed
     WriteFile(Sub(folder, u"a.txt"), data);
     for (const bool hasEarlier : {false, true}) {
         SCOPED_TRACE(hasEarlier ? "earlier container present" : "no earlier container");
-        JobSpec spec = Spec({folder});
-        spec.container = Sub(folder, u"out.lock");
-        if (hasEarlier) WriteFile(spec.container, Pattern(4000, 16));
-        ExpectSuccess(runner.Run(spec));
-        const Container c = InspectWithPassword(spec.container, spec.password);
+        JobPlan plan = Plan({folder});
+        plan.container = Sub(folder, u"out.lock");
+        if (hasEarlier) WriteFile(plan.container, Pattern(4000, 16));
+        ExpectSuccess(runner.Run(plan));
+        const Container c = InspectWithPassword(plan.container, plan.password);
         ExpectSoundLayout(c);
         ASSERT_EQ(c.records.size(), 2u);
         EXPECT_EQ(c.records[0].name, u"D");
@@ -459,8 +459,8 @@ TEST_F(EncryptPipelineTest, FilesThatChangeSizeAfterLayoutStoreExactlyTheirRecor
         SCOPED_TRACE(compress ? "compressed" : "plain");
         WriteFile(shrinks, shrinkData);
         WriteFile(grows, growData);
-        JobSpec spec = Spec({shrinks, grows});
-        spec.compress = compress;
+        JobPlan plan = Plan({shrinks, grows});
+        plan.compress = compress;
         runner.onNote = [&](const Note& note) {
             if (note.type != kItemBegin) return;
             if (note.itemPath == shrinks) WriteFile(shrinks, Bytes(shrinkData.begin(), shrinkData.begin() + 1234));
@@ -470,8 +470,8 @@ TEST_F(EncryptPipelineTest, FilesThatChangeSizeAfterLayoutStoreExactlyTheirRecor
                 WriteFile(grows, longer);
             }
         };
-        ExpectSuccess(runner.Run(spec));
-        const Container c = InspectWithPassword(spec.container, spec.password);
+        ExpectSuccess(runner.Run(plan));
+        const Container c = InspectWithPassword(plan.container, plan.password);
         ExpectSoundLayout(c);
         Bytes expected(shrinkData.begin(), shrinkData.begin() + 1234);
         expected.resize(shrinkData.size(), 0);
@@ -493,9 +493,9 @@ TEST_F(EncryptPipelineTest, ItemsKeepTheirAttributeData) {
     const SLTDLibV2::AttributeData rwData = SLTDLibV2::MFCEx::GetAttributeData(plain);
     ASSERT_TRUE(roData.attributes & SLTDLibV2::Attr::kReadOnly);
 
-    const JobSpec spec = Spec({folder});
-    ExpectSuccess(runner.Run(spec));
-    const Container c = InspectWithPassword(spec.container, spec.password);
+    const JobPlan plan = Plan({folder});
+    ExpectSuccess(runner.Run(plan));
+    const Container c = InspectWithPassword(plan.container, plan.password);
     ExpectSoundLayout(c);
     EXPECT_EQ(c.Named(u"ro.txt").attributeData, roData);
     EXPECT_EQ(c.Named(u"rw.txt").attributeData, rwData);
@@ -507,11 +507,11 @@ TEST_F(EncryptPipelineTest, ItemsKeepTheirAttributeData) {
 TEST_F(EncryptPipelineTest, EveryJobGetsAFreshDataKey) {
     const std::u16string input = temp.Join(u"data.bin");
     WriteFile(input, Pattern(64, 21));
-    JobSpec spec = Spec({input});
-    ExpectSuccess(runner.Run(spec));
-    const Container first = InspectWithPassword(spec.container, spec.password);
-    ExpectSuccess(runner.Run(spec));
-    const Container second = InspectWithPassword(spec.container, spec.password);
+    JobPlan plan = Plan({input});
+    ExpectSuccess(runner.Run(plan));
+    const Container first = InspectWithPassword(plan.container, plan.password);
+    ExpectSuccess(runner.Run(plan));
+    const Container second = InspectWithPassword(plan.container, plan.password);
     EXPECT_NE(first.dataKey, second.dataKey);
     EXPECT_NE(first.chunks[0].payload, second.chunks[0].payload);
     EXPECT_EQ(Contents(first, first.records[0]), Contents(second, second.records[0]));

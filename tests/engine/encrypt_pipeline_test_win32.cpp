@@ -16,11 +16,11 @@ namespace Attr = SLTDLibV2::Attr;
 
 class EncryptPipelineWin32Test : public ::testing::Test {
 protected:
-    JobSpec Spec(std::vector<std::u16string> inputs) {
-        JobSpec spec;
-        spec.container = temp.Join(u"out.lock");
-        spec.inputs = std::move(inputs);
-        return spec;
+    JobPlan Plan(std::vector<std::u16string> inputs) {
+        JobPlan plan;
+        plan.container = temp.Join(u"out.lock");
+        plan.inputs = std::move(inputs);
+        return plan;
     }
 
     TempFolder temp;
@@ -49,10 +49,10 @@ TEST_F(EncryptPipelineWin32Test, StoresHiddenSystemReadOnlyAndArchiveBitsUnderJa
     }
     SLTDLibV2::MFCEx::SetAttributes(folder, Attr::kDirectory | Attr::kHidden);
 
-    const JobSpec spec = Spec({folder});
-    const JobOutcome outcome = runner.Run(spec);
+    const JobPlan plan = Plan({folder});
+    const JobOutcome outcome = runner.Run(plan);
     ASSERT_EQ(outcome.kind, 0);
-    const Container c = InspectWithPassword(spec.container, spec.password);
+    const Container c = InspectWithPassword(plan.container, plan.password);
     ExpectSoundLayout(c);
     EXPECT_EQ(c.records[0].name, u"属性フォルダ");
     EXPECT_EQ(c.records[0].attributes, Attr::kDirectory | Attr::kHidden);
@@ -72,20 +72,20 @@ TEST_F(EncryptPipelineWin32Test, LockedSourceFailsWithSharingViolationAndLeavesT
     WriteFile(locked, Pattern(100, 2));
     const std::u16string dest = temp.Join(u"dest");
     MakeFolder(dest);
-    JobSpec spec = Spec({locked});
-    spec.container = dest + u"\\out.lock";
+    JobPlan plan = Plan({locked});
+    plan.container = dest + u"\\out.lock";
     const Bytes earlier = Pattern(40, 3);
-    WriteFile(spec.container, earlier);
+    WriteFile(plan.container, earlier);
 
     SLTDLibV2::MFCEx::CFileW holder(locked, SLTDLibV2::MFCEx::CFileW::modeReadWrite |
                                                  SLTDLibV2::MFCEx::CFileW::shareExclusive);
-    const JobOutcome outcome = runner.Run(spec);
+    const JobOutcome outcome = runner.Run(plan);
     holder.Close();
     EXPECT_EQ(outcome.returned, -1);
     EXPECT_EQ(outcome.kind, 2);
     EXPECT_EQ(outcome.code, static_cast<int32_t>(Platform::WinError::kSharingViolation));
     EXPECT_EQ(outcome.text, locked);
-    EXPECT_EQ(ReadFile(spec.container), earlier);
+    EXPECT_EQ(ReadFile(plan.container), earlier);
     EXPECT_EQ(FolderNames(dest), std::vector<std::u16string>{u"out.lock"});
 }
 
@@ -94,10 +94,10 @@ TEST_F(EncryptPipelineWin32Test, ContainerNamedInAnotherLetterCaseIsNotSwallowed
     MakeFolder(folder);
     WriteFile(folder + u"\\a.txt", Pattern(10, 4));
     WriteFile(folder + u"\\out.lock", Pattern(4000, 5));
-    JobSpec spec = Spec({folder});
-    spec.container = temp.Join(u"DIR\\OUT.LOCK");
-    ASSERT_EQ(runner.Run(spec).kind, 0);
-    const Container c = InspectWithPassword(spec.container, spec.password);
+    JobPlan plan = Plan({folder});
+    plan.container = temp.Join(u"DIR\\OUT.LOCK");
+    ASSERT_EQ(runner.Run(plan).kind, 0);
+    const Container c = InspectWithPassword(plan.container, plan.password);
     ASSERT_EQ(c.records.size(), 2u);
     EXPECT_EQ(c.records[1].name, u"a.txt");
     EXPECT_EQ(FolderNames(folder).size(), 2u);

@@ -103,7 +103,7 @@ struct CipherChoice {
 
 inline constexpr CipherChoice kAes16{u"AES", 2, 16, 16};
 
-struct JobSpec {
+struct JobPlan {
     std::u16string container;
     std::vector<std::u16string> inputs;
     std::u16string password = u"pass word";
@@ -123,16 +123,16 @@ inline std::u16string Quote(const std::u16string& text) {
     return out + u"\"";
 }
 
-inline std::u16string Command(const JobSpec& spec) {
+inline std::u16string Command(const JobPlan& plan) {
     std::u16string command = u"a -et";
-    command.append(spec.cipher.name).append(u" -ekl").append(Number(spec.cipher.keyLength));
-    command.append(u" -ebl").append(Number(spec.cipher.blockLength));
-    if (spec.compress) command.append(u" -eComp");
-    if (!spec.password.empty()) command.append(u" -p").append(Quote(spec.password));
-    if (!spec.comment.empty()) command.append(u" -c").append(Quote(spec.comment));
-    for (const Bytes& code : spec.identityCodes) command.append(u" -u").append(Hex(code));
-    command.append(u" ").append(Quote(spec.container));
-    for (const std::u16string& input : spec.inputs) command.append(u" ").append(Quote(input));
+    command.append(plan.cipher.name).append(u" -ekl").append(Number(plan.cipher.keyLength));
+    command.append(u" -ebl").append(Number(plan.cipher.blockLength));
+    if (plan.compress) command.append(u" -eComp");
+    if (!plan.password.empty()) command.append(u" -p").append(Quote(plan.password));
+    if (!plan.comment.empty()) command.append(u" -c").append(Quote(plan.comment));
+    for (const Bytes& code : plan.identityCodes) command.append(u" -u").append(Hex(code));
+    command.append(u" ").append(Quote(plan.container));
+    for (const std::u16string& input : plan.inputs) command.append(u" ").append(Quote(input));
     return command;
 }
 
@@ -191,7 +191,7 @@ public:
         m_outcome.text = text;
         return m_outcome;
     }
-    JobOutcome Run(const JobSpec& spec) { return Run(Command(spec)); }
+    JobOutcome Run(const JobPlan& plan) { return Run(Command(plan)); }
 
 private:
     static intptr_t Callback(void* context, uint32_t message, uintptr_t wParam, intptr_t lParam) {
