@@ -12,10 +12,8 @@
 #include "cli/legacy_seam.h"
 #include "cli/notify_session.h"
 #include "cli/report.h"
-#include "cli/std_error_code.h"
 #include "engine/engine_api.h"
 #include "platform/os_error.h"
-#include "platform/secure_random.h"
 #include "platform/utf.h"
 
 namespace Cli {
@@ -92,31 +90,15 @@ bool IsIdentityCode(std::u16string_view code) {
     return std::all_of(code.begin(), code.end(), [](char16_t c) { return c < 0x80 && std::isxdigit(static_cast<int>(c)); });
 }
 
-// A sibling of the container that the job writes; renamed over the container only when the
-// job succeeds, so a failed or cancelled job neither leaves a partial container nor
-// destroys the one it was to replace.
-std::u16string WorkingPathFor(const std::u16string& container) {
-    unsigned char random[4] = {};
-    Platform::FillSecureRandom(random, sizeof random);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::u16string suffix = u".partial-";
-    for (unsigned char b : random) {
-        suffix += static_cast<char16_t>(kHex[b >> 4]);
-        suffix += static_cast<char16_t>(kHex[b & 15]);
-    }
-    return container + suffix;
-}
-
 ExitStatus ReportFileError(const std::u16string& path, uint32_t code) {
     ReportError(path, WindowsErrorText(code));
     return ExitStatus::kFileSystem;
 }
 
+// The engine writes the container under a temporary name and moves it onto the path only
+// when the job succeeds, so a failed or cancelled job leaves any earlier file untouched.
 ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool showProgress) {
-    std::u16string working = WorkingPathFor(container);
-    CreateJob onDisk = job;
-    onDisk.containerPath = working;
-    SecretText command = ComposeCreateCommand(onDisk);
+    SecretText command = ComposeCreateCommand(job);
 
     EngineOutcome outcome;
     bool cancelled = false;
@@ -127,17 +109,8 @@ ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool sh
         outcome = LastEngineOutcome();
         cancelled = session.CancelledByUs();
     }
-    std::error_code ec;
-    if (outcome.Succeeded()) {
-        std::filesystem::rename(std::filesystem::path(working), std::filesystem::path(container), ec);
-        if (!ec) return ExitStatus::kOk;
-        uint32_t code = WindowsErrorOf(ec);
-        std::filesystem::remove(std::filesystem::path(working), ec);
-        return ReportFileError(container, code);
-    }
-    std::filesystem::remove(std::filesystem::path(working), ec);
+    if (outcome.Succeeded()) return ExitStatus::kOk;
     if (cancelled) outcome = {1, 12, {}};
-    if (outcome.text == working) outcome.text = container;
     return ReportOutcome(outcome, container, Activity::kCreate);
 }
 
