@@ -1,0 +1,108 @@
+// Code page 932 through iconv. Conversions are checked both ways: iconv maps a few Unicode
+// characters onto one code-page form (WAVE DASH and FULLWIDTH TILDE, for one), and a name
+// that would come back as another character is treated as one the code page cannot hold.
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "legacy/ansi_code_page.h"
+
+namespace SLTDLibV1::AnsiCodePage {
+namespace {
+
+constexpr const char* kCodePage = "CP932";
+constexpr const char* kUtf16 = "UTF-16LE";
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // All of the input converted, or nullopt when any of it has no form in the target (or
+    // iconv would substitute something for it).
+    std::optional<std::string> Convert(const char* data, size_t size) {
+        if (m_cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        char buffer[256];
+        char* in = const_cast<char*>(data);
+        size_t inLeft = size;
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            const size_t rc = iconv(m_cd, &in, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<size_t>(outPtr - buffer));
+            if (rc == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
+            if (rc != static_cast<size_t>(-1) && rc > 0) return std::nullopt;
+        }
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+std::string ToUnitBytes(std::u16string_view text) {
+    std::string bytes(text.size() * 2, '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    return bytes;
+}
+
+std::optional<std::u16string> FromUnitBytes(const std::optional<std::string>& bytes) {
+    if (!bytes || bytes->size() % 2 != 0) return std::nullopt;
+    std::u16string wide(bytes->size() / 2, u'\0');
+    for (size_t i = 0; i < wide.size(); ++i) {
+        wide[i] = static_cast<char16_t>(static_cast<uint8_t>((*bytes)[2 * i]) |
+                                        (static_cast<uint8_t>((*bytes)[2 * i + 1]) << 8));
+    }
+    return wide;
+}
+
+// The exact code-page form of text, or nullopt.
+std::optional<std::string> ExactForm(Converter& toAnsi, Converter& toWide, std::u16string_view text) {
+    const std::string units = ToUnitBytes(text);
+    std::optional<std::string> ansi = toAnsi.Convert(units.data(), units.size());
+    if (!ansi) return std::nullopt;
+    const std::optional<std::u16string> back = FromUnitBytes(toWide.Convert(ansi->data(), ansi->size()));
+    if (!back || *back != text) return std::nullopt;
+    return ansi;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+bool IsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+std::optional<std::u16string> ToWide(std::string_view text) {
+    Converter toWide(kUtf16, kCodePage);
+    return FromUnitBytes(toWide.Convert(text.data(), text.size()));
+}
+
+std::string FromWide(std::u16string_view text) {
+    Converter toAnsi(kCodePage, kUtf16);
+    Converter toWide(kUtf16, kCodePage);
+    if (std::optional<std::string> whole = ExactForm(toAnsi, toWide, text)) return *whole;
+    // Character by character: the ones without an exact form become "?".
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 1;
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) length = 2;
+        const std::optional<std::string> one = ExactForm(toAnsi, toWide, text.substr(i, length));
+        // As on Windows: a mark for each UTF-16 unit of a character without a form.
+        out += one ? *one : std::string(length, '?');
+        i += length;
+    }
+    return out;
+}
+
+}  // namespace SLTDLibV1::AnsiCodePage

@@ -1,0 +1,80 @@
+#include "legacy/ansi_file.h"
+
+#include "engine/extraction_base.h"
+#include "engine/mfcex/file_system.h"
+#include "legacy/ansi_code_page.h"
+#include "legacy/ansi_text.h"
+
+namespace SLTDLibV1 {
+
+namespace MFCEx = SLTDLibV2::MFCEx;
+
+std::u16string WidePath(std::string_view path) {
+    std::optional<std::u16string> wide = AnsiCodePage::ToWide(path);
+    if (!wide) throw UUnicodeUtility::UnrepresentableCharacter;
+    return std::move(*wide);
+}
+
+void CAnsiFile::Open(const std::string& path, uint32_t flags) { Open(path, WidePath(path), flags); }
+
+void CAnsiFile::Open(const std::string& path, const std::u16string& widePath, uint32_t flags) {
+    m_path = path;
+    MFCEx::CFileExceptionW error;
+    if (!m_file.Open(widePath, flags, &error)) throw CFileException(error.m_lOsError, m_path);
+}
+
+size_t CAnsiFile::ReadAt(uint64_t offset, void* buffer, size_t count) {
+    return NamingFailures(m_path, [&] { return m_file.ReadAt(offset, buffer, count); });
+}
+
+void CAnsiFile::WriteAt(uint64_t offset, const void* buffer, size_t count) {
+    NamingFailures(m_path, [&] { m_file.WriteAt(offset, buffer, count); });
+}
+
+void CAnsiFile::SetLength(uint64_t length) {
+    NamingFailures(m_path, [&] { m_file.SetLength(length); });
+}
+
+uint64_t CAnsiFile::GetLength() {
+    return NamingFailures(m_path, [&] { return m_file.GetLength(); });
+}
+
+void CAnsiFile::SetFileTimes(const FileTime& creation, const FileTime& lastAccess, const FileTime& lastWrite) {
+    NamingFailures(m_path, [&] { m_file.SetFileTime(&creation, &lastAccess, &lastWrite); });
+}
+
+void CAnsiFile::Flush() {
+    NamingFailures(m_path, [&] { m_file.Flush(); });
+}
+
+void CAnsiFile::Close() {
+    NamingFailures(m_path, [&] { m_file.Close(); });
+}
+
+bool FindAnsiItem(const std::string& path, AttributeData& data) {
+    return MFCEx::TryGetAttributeData(WidePath(path), data);
+}
+
+AttributeData CheckedAttributes(const std::string& path, std::string& longPath) {
+    if (HasLostCharacter(path)) throw UUnicodeUtility::UnrepresentableCharacter;
+    const std::u16string wide = WidePath(path);
+    const AttributeData data = NamingFailures(path, [&] { return MFCEx::GetAttributeData(wide); });
+    const std::u16string wideLong = NamingFailures(path, [&] { return MFCEx::GetLongPathName(wide); });
+    longPath = AnsiCodePage::FromWide(wideLong);
+    if (longPath == path) return data;
+    if (HasLostCharacter(longPath)) throw UUnicodeUtility::UnrepresentableCharacter;
+    return NamingFailures(longPath, [&] { return MFCEx::GetAttributeData(wideLong); });
+}
+
+void CreateAnsiFolder(const std::string& path) {
+    const std::u16string wide = WidePath(path);
+    if (SLTDLibV2::IsDriveRoot(wide)) return;
+    NamingFailures(path, [&] { MFCEx::CreateDirectory(wide); });
+}
+
+void SetAnsiAttributes(const std::string& path, uint32_t attributes) {
+    const std::u16string wide = WidePath(path);
+    NamingFailures(path, [&] { MFCEx::SetAttributes(wide, attributes); });
+}
+
+}  // namespace SLTDLibV1

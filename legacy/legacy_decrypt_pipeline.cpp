@@ -1,0 +1,127 @@
+// Command "E": restores every entry of one legacy container under the output folder.
+#include <string>
+#include <vector>
+
+#include "engine/extraction_base.h"
+#include "engine/temporary_file.h"
+#include "legacy/ansi_code_page.h"
+#include "legacy/ansi_file.h"
+#include "legacy/ansi_path.h"
+#include "legacy/legacy_container_reader.h"
+#include "legacy/legacy_overwrite_policy.h"
+#include "legacy/legacy_pipelines.h"
+#include "platform/os_error.h"
+
+namespace SLTDLibV1 {
+namespace {
+
+// Writes decrypted contents to the open file and reports them.
+class FileSink final : public CLegacyContainerReader::ContentSink {
+public:
+    FileSink(CAnsiFile& file, LegacyNotifier& notifier, LegacyProgressRecord& progress)
+        : m_file(file), m_notifier(notifier), m_progress(progress) {}
+
+    void Write(const uint8_t* data, size_t size) override {
+        m_file.WriteAt(m_offset, data, size);
+        m_offset += size;
+        m_progress.itemDone += size;
+        m_progress.totalDone += size;
+        m_notifier.SendThrottled(LegacyNotify::kEntryProgress, m_progress);
+    }
+
+private:
+    CAnsiFile& m_file;
+    LegacyNotifier& m_notifier;
+    LegacyProgressRecord& m_progress;
+    uint64_t m_offset = 0;
+};
+
+// The folder the entries go to: the output folder, or with the folder flag its subfolder
+// named after the container ("report.doc.lock" gives "report") - except with folder-plus
+// when the container's only top-level entry is a folder. A container whose name leaves no
+// subfolder name restores into the output folder.
+std::string ChooseBaseFolder(const CLegacyJobRecord& job, const std::vector<LegacyEntry>& entries) {
+    if (!job.m_folder) return job.m_outputFolder;
+    if (job.m_folderPlus) {
+        size_t topLevel = 0;
+        bool topLevelFolder = false;
+        for (const LegacyEntry& entry : entries) {
+            if (entry.record.parentId != 0) continue;
+            ++topLevel;
+            topLevelFolder = entry.record.isFolder;
+        }
+        if (topLevel == 1 && topLevelFolder) return job.m_outputFolder;
+    }
+    const std::string name = AnsiCodePage::FromWide(SLTDLibV2::ContainerSubfolderName(WidePath(job.m_firstPath)));
+    if (name.empty()) return job.m_outputFolder;
+    return JoinAnsiPath(job.m_outputFolder, name);
+}
+
+// Creates (or truncates) the file at widePath, known to the user as target, and fills it
+// with the entry's contents and times.
+void WriteEntryFile(const std::string& target, const std::u16string& widePath, CLegacyContainerReader& reader,
+                    const LegacyEntry& entry, LegacyNotifier& notifier, LegacyProgressRecord& progress) {
+    CAnsiFile file;
+    file.Open(target, widePath, CAnsiFile::kOpenCreate);
+    file.SetLength(entry.record.FileSize());
+    FileSink sink(file, notifier, progress);
+    reader.ReadContents(entry, sink);
+    const SLTDLibV2::AttributeData& stored = entry.record.attributes;
+    file.SetFileTimes(stored.creation, stored.lastAccess, stored.lastWrite);
+    file.Close();
+}
+
+// Restores a file entry; false when it was skipped. An existing file is replaced only by a
+// complete new one: the contents go to a temporary file beside it, which takes its place
+// once written, so a failure or a cancellation leaves the old file as it was.
+bool RestoreFile(const std::string& target, CLegacyContainerReader& reader, const LegacyEntry& entry,
+                 CLegacyOverwritePolicy& policy, LegacyNotifier& notifier, LegacyProgressRecord& progress) {
+    const std::u16string widePath = WidePath(target);
+    SLTDLibV2::AttributeData existing;
+    if (FindAnsiItem(target, existing)) {
+        if (!policy.ShouldOverwrite(target, existing, entry.record.attributes, notifier)) return false;
+        // A folder of that name cannot be replaced by a file.
+        if (existing.IsDirectory()) throw CFileException(Platform::WinError::kAccessDenied, target);
+        SLTDLibV2::TemporaryFile replacement(widePath);
+        WriteEntryFile(target, replacement.Path(), reader, entry, notifier, progress);
+        NamingFailures(target, [&] { replacement.CommitOver(); });
+    } else {
+        WriteEntryFile(target, widePath, reader, entry, notifier, progress);
+    }
+    SetAnsiAttributes(target, entry.record.attributes.attributes);
+    return true;
+}
+
+}  // namespace
+
+void RunLegacyDecryptPipeline(const CLegacyJobRecord& job, LegacyNotifier& notifier) {
+    CLegacyContainerReader reader(job.m_firstPath);
+    reader.Unlock(job.m_password);
+    reader.ReadIndex();
+    const std::vector<LegacyEntry>& entries = reader.Entries();
+
+    LegacyProgressRecord progress;
+    progress.containerPath = job.m_firstPath.c_str();
+    progress.totalSize = reader.TotalFileBytes();
+    notifier.Send(LegacyNotify::kDecryptBegin, progress);
+
+    const std::string base = ChooseBaseFolder(job, entries);
+    CreateAnsiFolder(base);
+
+    CLegacyOverwritePolicy policy(job.m_ask, job.m_overwriteAll);
+    for (const LegacyEntry& entry : entries) {
+        const std::string target = JoinAnsiPath(base, entry.relativePath);
+        progress.itemPath = entry.record.name.c_str();
+        progress.itemSize = entry.record.FileSize();
+        progress.itemDone = 0;
+        notifier.Send(LegacyNotify::kEntryBegin, progress);
+        if (entry.record.isFolder) {
+            CreateAnsiFolder(target);
+        } else if (!RestoreFile(target, reader, entry, policy, notifier, progress)) {
+            progress.totalDone += entry.record.FileSize();
+        }
+        notifier.Send(LegacyNotify::kEntryEnd, progress);
+    }
+}
+
+}  // namespace SLTDLibV1

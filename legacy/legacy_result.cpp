@@ -1,0 +1,35 @@
+#include "legacy/legacy_result.h"
+
+#include "engine/mfcex/file_exception.h"
+#include "legacy/ansi_code_page.h"
+#include "legacy/legacy_errors.h"
+#include "platform/os_error.h"
+
+namespace SLTDLibV1 {
+
+LegacyResult LegacyResultOfCurrentException(const std::string& containerPath) {
+    try {
+        throw;
+    } catch (UUnicodeUtility::_ThrowCode code) {
+        const int32_t engineCode =
+            code == UUnicodeUtility::UnrepresentableCharacter ? LegacyCode::kUnrepresentableName : LegacyCode::kNoOsCode;
+        return {LegacyResultKind::kEngine, engineCode, containerPath};
+    } catch (UOZFile::_tagEroor error) {
+        return {LegacyResultKind::kEngine, error == UOZFile::Cancelled ? LegacyCode::kCancelled : LegacyCode::kJobFailed,
+                containerPath};
+    } catch (CJobRefusal refusal) {
+        return {LegacyResultKind::kEngine, refusal.code, containerPath};
+    } catch (const CFileException& error) {
+        return {LegacyResultKind::kOsError, error.m_lOsError, error.m_strFileName};
+    } catch (const SLTDLibV2::MFCEx::CFileExceptionW& error) {
+        // One that passed by the 8-bit wrappers still names its file.
+        const std::string name = AnsiCodePage::FromWide(error.m_strFileName);
+        return {LegacyResultKind::kOsError, error.m_lOsError, name.empty() ? containerPath : name};
+    } catch (...) {
+        const uint32_t lastError = Platform::LastOsError();
+        if (lastError != 0) return {LegacyResultKind::kOsError, static_cast<int32_t>(lastError), {}};
+        return {LegacyResultKind::kEngine, LegacyCode::kNoOsCode, {}};
+    }
+}
+
+}  // namespace SLTDLibV1
