@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cipher/secure_buffer.h"
+#include "engine/job_option_matching.h"
 
 namespace SLTDLibV2 {
 namespace {
@@ -21,16 +22,6 @@ void Wipe(std::u16string& text) {
 void Wipe(std::vector<uint8_t>& bytes) {
     SecureWipe(bytes.data(), bytes.size());
     bytes.clear();
-}
-
-char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
-bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    }
-    return true;
 }
 
 enum class Option { Ask, Password, Comment, Algorithm, Mode, KeyLength, BlockLength, OutputFolder, Folder, Compress, Identity };
@@ -77,15 +68,6 @@ std::optional<int32_t> LookUp(const std::array<NamedId, N>& table, std::u16strin
     return std::nullopt;
 }
 
-const OptionRow* FindOption(std::u16string_view afterDash) {
-    for (const OptionRow& row : kOptions) {
-        if (afterDash.size() >= row.name.size() && EqualsIgnoreCase(afterDash.substr(0, row.name.size()), row.name)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 // Index of the quote of the next quote-blank pair at or after `from`, passing over doubled
 // quotes; npos when there is none.
 size_t FindQuoteBlank(std::u16string_view text, size_t from) {
@@ -110,21 +92,8 @@ int HexDigitValue(char16_t c) {
     return -1;
 }
 
-// The two flags set by the values 0, 1 and 2 of "AO" (ask, newer-only) and "EDO"
-// (folder, folder-plus).
-using FlagPairs = std::array<std::pair<bool, bool>, 3>;
-constexpr FlagPairs kAskFlags = {{{true, false}, {false, false}, {true, true}}};
-constexpr FlagPairs kFolderFlags = {{{false, false}, {true, false}, {true, true}}};
-
 bool IsBlankForInteger(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
-bool SetFlagPair(std::u16string_view value, const FlagPairs& table, bool& first, bool& second) {
-    const int32_t index = ReadJobInteger(value);
-    if (index < 0 || index >= static_cast<int32_t>(table.size())) return false;
-    first = table[static_cast<size_t>(index)].first;
-    second = table[static_cast<size_t>(index)].second;
-    return true;
-}
 }  // namespace
 
 bool IsValidCipherCombination(int32_t algorithmId, int32_t modeId, int32_t keyLength, int32_t blockLength) {
@@ -286,7 +255,7 @@ bool CJobRecord::Interpret() {
 
 bool CJobRecord::ApplyOption(std::u16string_view token) {
     const std::u16string_view afterDash = token.substr(1);
-    const OptionRow* row = FindOption(afterDash);
+    const OptionRow* row = FindOptionByPrefix(kOptions, afterDash);
     if (row == nullptr) return false;
     const bool encrypt = m_command == JobCommand::kEncrypt;
     if (!(encrypt ? row->withEncrypt : row->withExtract)) return false;

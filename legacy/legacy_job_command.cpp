@@ -6,10 +6,16 @@
 
 #include "cipher/secure_buffer.h"
 #include "engine/job_command.h"
+#include "engine/job_option_matching.h"
 #include "legacy/ansi_text.h"
 
 namespace SLTDLibV1 {
 namespace {
+
+using SLTDLibV2::EqualsIgnoreCase;
+using SLTDLibV2::kAskFlags;
+using SLTDLibV2::kFolderFlags;
+using SLTDLibV2::SetFlagPair;
 
 // The command is handled as one code per character (ToAnsiCharCodes), so the current
 // engine's tokenizer and value rules apply character-wise: a double-byte character is one
@@ -20,16 +26,6 @@ template <class Text>
 void Wipe(Text& text) {
     SecureWipe(text.data(), text.size() * sizeof(typename Text::value_type));
     text.clear();
-}
-
-char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
-bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    }
-    return true;
 }
 
 enum class Option { Ask, Password, Comment, Algorithm, Mode, KeyLength, BlockLength, OutputFolder, Folder };
@@ -54,32 +50,10 @@ constexpr std::array<OptionRow, 9> kOptions = {{
     {u"EDO", Option::Folder, false, true},
 }};
 
-const OptionRow* FindOption(std::u16string_view afterDash) {
-    for (const OptionRow& row : kOptions) {
-        if (afterDash.size() >= row.name.size() && EqualsIgnoreCase(afterDash.substr(0, row.name.size()), row.name)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 // The single names of the algorithm and mode tables.
 constexpr int32_t kAes = 2;
 constexpr int32_t kCbc = 2;
 
-// The two flags set by the values 0, 1 and 2 of "AO" (ask, overwrite-all) and "EDO"
-// (folder, folder-plus).
-using FlagPairs = std::array<std::pair<bool, bool>, 3>;
-constexpr FlagPairs kAskFlags = {{{true, false}, {false, false}, {true, true}}};
-constexpr FlagPairs kFolderFlags = {{{false, false}, {true, false}, {true, true}}};
-
-bool SetFlagPair(std::u16string_view value, const FlagPairs& table, bool& first, bool& second) {
-    const int32_t index = SLTDLibV2::ReadJobInteger(value);
-    if (index < 0 || index >= static_cast<int32_t>(table.size())) return false;
-    first = table[static_cast<size_t>(index)].first;
-    second = table[static_cast<size_t>(index)].second;
-    return true;
-}
 
 }  // namespace
 
@@ -160,7 +134,7 @@ bool CLegacyJobRecord::Interpret(const std::vector<Codes>& tokens) {
 
 bool CLegacyJobRecord::ApplyOption(std::u16string_view token) {
     const std::u16string_view afterDash = token.substr(1);
-    const OptionRow* row = FindOption(afterDash);
+    const OptionRow* row = SLTDLibV2::FindOptionByPrefix(kOptions, afterDash);
     if (row == nullptr) return false;
     if (!(m_command == LegacyCommand::kEncrypt ? row->withEncrypt : row->withExtract)) return false;
 
