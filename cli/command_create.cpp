@@ -90,6 +90,22 @@ bool IsIdentityCode(std::u16string_view code) {
     return std::all_of(code.begin(), code.end(), [](char16_t c) { return c < 0x80 && std::isxdigit(static_cast<int>(c)); });
 }
 
+// The legacy format holds AES-128 only, uncompressed, with a password and no identity slots.
+bool CheckLegacyOptions(const ParsedArguments& parsed, const CipherChoice& cipher, std::string& error) {
+    for (const auto& option : parsed.options) {
+        if (option.id == Option::kCompress || option.id == Option::kIdentityCode) {
+            error = "--legacy cannot be combined with " + Platform::ToUtf8(option.name) +
+                    ": the legacy format has no compression and no identity slots";
+            return false;
+        }
+    }
+    if (cipher.name != u"AES" || cipher.keyBytes != 16) {
+        error = "--legacy writes AES with a 128-bit key only; leave out --algorithm and --key-size";
+        return false;
+    }
+    return true;
+}
+
 ExitStatus ReportFileError(const std::u16string& path, uint32_t code) {
     ReportError(path, WindowsErrorText(code));
     return ExitStatus::kFileSystem;
@@ -136,6 +152,9 @@ ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
         job.identityCodes.push_back(option.value);
     }
 
+    const bool legacy = parsed.Has(Option::kLegacy);
+    if (legacy && !CheckLegacyOptions(parsed, job.cipher, error)) return UsageError("create: " + error);
+
     PasswordSource source;
     SecretText inlineText;
     if (!TakePasswordSource(parsed, source, inlineText, error)) return UsageError("create: " + error);
@@ -172,7 +191,7 @@ ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
         job.password = &password;
     }
 
-    if (parsed.Has(Option::kLegacy)) return CreateLegacyContainer(job);
+    if (legacy) return CreateLegacyContainer(job, ShowProgress(parsed));
     return RunJob(job, container, ShowProgress(parsed));
 }
 

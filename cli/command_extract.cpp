@@ -8,6 +8,7 @@
 #include "cli/container_access.h"
 #include "cli/engine_outcome.h"
 #include "cli/job_composer.h"
+#include "cli/legacy_bridge.h"
 #include "cli/legacy_seam.h"
 #include "cli/notify_session.h"
 #include "cli/report.h"
@@ -97,32 +98,12 @@ bool ReadSettings(const ParsedArguments& parsed, ExtractSettings& settings, std:
     return true;
 }
 
-ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settings, ContainerKey& key) {
-    ExtractJob job;
-    job.containerPath = AbsolutePath(given);
-    job.outputFolder = settings.outputFolder;
-    job.overwrite = settings.overwrite;
-    job.folders = settings.folders;
-    job.useMachineIdentity = key.UsesIdentity();
+void ReportKept(uint32_t kept, const ExtractSettings& settings) {
+    if (kept == 0 || settings.quiet) return;
+    ReportNote("kept " + std::to_string(kept) + " existing file" + (kept == 1 ? "" : "s") + " (use --overwrite to replace)");
+}
 
-    switch (DetectContainerFormat(job.containerPath)) {
-        case ContainerFormat::kCurrent: break;
-        case ContainerFormat::kOtherVersion: return ExtractOtherVersion(job);
-        case ContainerFormat::kNotContainer: return ReportOutcome(LastEngineOutcome(), given, Activity::kRead);
-        case ContainerFormat::kUnreadable: return ExitStatus::kFileSystem;
-    }
-    if (ExitStatus status = key.Unlock(job.containerPath); status != ExitStatus::kOk) return status;
-    job.password = &key.Password();
-
-    // The engine makes at most the one folder named after the container; an output folder
-    // given on the command line is made here, with its parents, like mkdir -p.
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(job.outputFolder), ec);
-    if (ec) {
-        ReportError(job.outputFolder, WindowsErrorText(WindowsErrorOf(ec)));
-        return ExitStatus::kFileSystem;
-    }
-
+ExitStatus ExtractCurrent(const ExtractJob& job, const ExtractSettings& settings, const ContainerKey& key) {
     SecretText command = ComposeExtractCommand(job);
     EngineOutcome outcome;
     uint32_t kept = 0;
@@ -141,10 +122,53 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
         }
         return ReportOutcome(outcome, job.containerPath, Activity::kRead);
     }
-    if (kept > 0 && !settings.quiet) {
-        ReportNote("kept " + std::to_string(kept) + " existing file" + (kept == 1 ? "" : "s") + " (use --overwrite to replace)");
-    }
+    ReportKept(kept, settings);
     return ExitStatus::kOk;
+}
+
+ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settings, ContainerKey& key) {
+    ExtractJob job;
+    job.containerPath = AbsolutePath(given);
+    job.outputFolder = settings.outputFolder;
+    job.overwrite = settings.overwrite;
+    job.folders = settings.folders;
+    job.useMachineIdentity = key.UsesIdentity();
+
+    const ContainerFormat format = DetectContainerFormat(job.containerPath);
+    ExitStatus unlocked = ExitStatus::kOk;
+    switch (format) {
+        case ContainerFormat::kCurrent: unlocked = key.Unlock(job.containerPath); break;
+        case ContainerFormat::kLegacy:
+            // The legacy engine works on 8-bit paths: the output folder needs a code-page form.
+            if (!ToLegacyText(job.outputFolder)) {
+                return ReportNotLegacyText(job.outputFolder, "the output folder's path",
+                                           "choose an output folder whose path has only code page 932 characters");
+            }
+            unlocked = key.UnlockLegacy(job.containerPath);
+            break;
+        case ContainerFormat::kOtherVersion: return ReportOtherVersion(job.containerPath);
+        case ContainerFormat::kNotContainer: return ReportOutcome(LastEngineOutcome(), given, Activity::kRead);
+        case ContainerFormat::kUnreadable: return ExitStatus::kFileSystem;
+        case ContainerFormat::kUnreachableLegacy: return ExitStatus::kUnrepresentable;
+    }
+    if (unlocked != ExitStatus::kOk) return unlocked;
+    job.password = &key.Password();
+
+    // The engine makes at most the one folder named after the container; an output folder
+    // given on the command line is made here, with its parents, like mkdir -p.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(job.outputFolder), ec);
+    if (ec) {
+        ReportError(job.outputFolder, WindowsErrorText(WindowsErrorOf(ec)));
+        return ExitStatus::kFileSystem;
+    }
+
+    if (format == ContainerFormat::kCurrent) return ExtractCurrent(job, settings, key);
+    job.useMachineIdentity = false;
+    uint32_t kept = 0;
+    ExitStatus status = ExtractLegacyContainer(job, settings.showProgress, settings.answers, kept);
+    if (status == ExitStatus::kOk) ReportKept(kept, settings);
+    return status;
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // vaultrix info: what a container's header and directory say, without a password.
+#include <optional>
+#include <vector>
+
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/container_access.h"
 #include "cli/engine_outcome.h"
+#include "cli/legacy_bridge.h"
 #include "cli/text_format.h"
+#include "engine/container_format.h"
 #include "engine/container_listing.h"
+#include "legacy/legacy_engine_api.h"
 
 namespace Cli {
 namespace {
@@ -38,6 +44,19 @@ std::string SlotLine(size_t number, const SLTDLibV2::ContainerKeySlot& slot) {
     return line + "\n";
 }
 
+// A legacy container's comment is code page 932 text, read through the legacy engine.
+std::string LegacyComment(const std::u16string& path) {
+    std::optional<std::string> ansiPath = ToLegacyText(path);
+    if (!ansiPath) return "(not shown: the path has characters outside code page 932)";
+    SLTDLibV1::LegacyContainerHandle handle = SLTDLibV1::OpenContainer(ansiPath->c_str());
+    if (handle == nullptr) return "(not readable)";
+    std::vector<char> buffer(SLTDLibV1::GetContainerComment(handle, nullptr, 0), '\0');
+    if (!buffer.empty()) SLTDLibV1::GetContainerComment(handle, buffer.data(), static_cast<uint32_t>(buffer.size()));
+    SLTDLibV1::CloseContainer(handle);
+    if (buffer.empty() || buffer.front() == '\0') return "(none)";
+    return PrintableText(FromLegacyText(buffer.data()));
+}
+
 ExitStatus DescribeOne(const std::u16string& given) {
     std::u16string path = AbsolutePath(given);
     SLTDLibV2::ContainerDescription description;
@@ -45,10 +64,19 @@ ExitStatus DescribeOne(const std::u16string& given) {
         EngineOutcome outcome = LastEngineOutcome();
         return ReportOutcome(outcome, outcome.Is(1, 1) ? given : path, Activity::kRead);
     }
+    const bool legacy = description.version == SLTDLibV2::ContainerFormat::kLegacyVersion;
+    std::string comment = description.comment.empty() ? std::string("(none)") : PrintableText(description.comment);
+    if (legacy) {
+        comment = LegacyComment(path);
+        // The legacy engine opens AES with a 16-byte key and block only.
+        for (auto& slot : description.keySlots) {
+            slot.usable = slot.algorithmId == 2 && slot.keyLength == 16 && slot.blockLength == 16;
+        }
+    }
     std::string text = "container:   " + PrintableText(path) + "\n";
-    text += "format:      version " + std::to_string(description.version) + "\n";
+    text += "format:      version " + std::to_string(description.version) + (legacy ? " (legacy)" : "") + "\n";
     text += std::string("compressed:  ") + (description.compressed ? "yes" : "no") + "\n";
-    text += "comment:     " + (description.comment.empty() ? std::string("(none)") : PrintableText(description.comment)) + "\n";
+    text += "comment:     " + comment + "\n";
     text += "key slots:   " + std::to_string(description.keySlots.size()) + "\n";
     for (size_t i = 0; i < description.keySlots.size(); ++i) text += SlotLine(i + 1, description.keySlots[i]);
     WriteText(Stream::kOut, text);

@@ -5,9 +5,11 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/engine_outcome.h"
+#include "cli/legacy_bridge.h"
 #include "cli/reading_options.h"
 #include "cli/text_format.h"
 #include "engine/container_listing.h"
+#include "legacy/legacy_container_listing.h"
 #include "platform/path_separator.h"
 #include "platform/utf.h"
 
@@ -23,11 +25,7 @@ std::string EntryLine(const SLTDLibV2::ListedEntry& entry) {
            size + "  " + path + "\n";
 }
 
-ExitStatus ListOne(const std::u16string& path, const ContainerKey& key, bool withHeading) {
-    std::vector<SLTDLibV2::ListedEntry> entries;
-    if (SLTDLibV2::ListContainer(path.c_str(), key.Password().c_str(), key.UsesIdentity(), entries) != 0) {
-        return ReportOutcome(LastEngineOutcome(), path, Activity::kRead);
-    }
+ExitStatus PrintListing(const std::u16string& path, const std::vector<SLTDLibV2::ListedEntry>& entries, bool withHeading) {
     std::string text = withHeading ? PrintableText(path) + ":\n" : std::string();
     uint64_t files = 0, folders = 0, bytes = 0;
     for (const auto& entry : entries) {
@@ -45,6 +43,32 @@ ExitStatus ListOne(const std::u16string& path, const ContainerKey& key, bool wit
     return ExitStatus::kOk;
 }
 
+ExitStatus ListCurrent(const std::u16string& path, const ContainerKey& key, bool withHeading) {
+    std::vector<SLTDLibV2::ListedEntry> entries;
+    if (SLTDLibV2::ListContainer(path.c_str(), key.Password().c_str(), key.UsesIdentity(), entries) != 0) {
+        return ReportOutcome(LastEngineOutcome(), path, Activity::kRead);
+    }
+    return PrintListing(path, entries, withHeading);
+}
+
+// The path and password have code-page forms: the container was unlocked with them.
+ExitStatus ListLegacy(const std::u16string& path, const ContainerKey& key, bool withHeading) {
+    std::string ansiPath = ToLegacyText(path).value_or(std::string());
+    std::string password = ToLegacyText(key.Password().view()).value_or(std::string());
+    std::vector<SLTDLibV1::LegacyListedEntry> legacyEntries;
+    const int32_t result = SLTDLibV1::ListContainer(ansiPath.c_str(), password.c_str(), legacyEntries);
+    WipeString(password);
+    if (result != 0) return ReportOutcome(LastLegacyOutcome(), path, Activity::kRead);
+    std::vector<SLTDLibV2::ListedEntry> entries;
+    for (const auto& legacy : legacyEntries) {
+        entries.push_back({legacy.id, legacy.parentId, legacy.isFolder, FromLegacyText(legacy.path), legacy.size,
+                           legacy.attributes});
+        // The format stores no attribute data for folders.
+        if (legacy.isFolder) entries.back().attributes.attributes = SLTDLibV2::Attr::kDirectory;
+    }
+    return PrintListing(path, entries, withHeading);
+}
+
 }  // namespace
 
 ExitStatus RunListCommand(std::span<const std::u16string> args) {
@@ -52,7 +76,9 @@ ExitStatus RunListCommand(std::span<const std::u16string> args) {
     std::unique_ptr<ContainerKey> key;
     if (ExitStatus status = ParseReadingCommand("list", args, parsed, key); status != ExitStatus::kOk) return status;
     bool headings = parsed.operands.size() > 1;
-    return ForEachUnlockedContainer(parsed, *key, [&](const std::u16string& path) { return ListOne(path, *key, headings); });
+    return ForEachUnlockedContainer(parsed, *key, [&](const std::u16string& path, ContainerFormat format) {
+        return format == ContainerFormat::kLegacy ? ListLegacy(path, *key, headings) : ListCurrent(path, *key, headings);
+    });
 }
 
 }  // namespace Cli

@@ -1,4 +1,5 @@
-// vaultrix raw: runs one job command string, given whole, and prints the result pair.
+// vaultrix raw: runs one job command string, given whole, and prints the result pair; with
+// --legacy the legacy engine runs it, converted to code page 932.
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -31,7 +32,6 @@ ExitStatus RunRawCommand(std::span<const std::u16string> args) {
     if (parsed.operands.size() != 1) return UsageError("raw: give the whole job command as one argument");
     SecretText command(parsed.operands.front());
     WipeString(parsed.operands.front());
-    if (parsed.Has(Option::kLegacy)) return RunLegacyRawJob(std::u16string(command.view()));
 
     // Which side of the engine runs decides what code 10 means.
     size_t first = command.view().find_first_not_of(u' ');
@@ -39,9 +39,13 @@ ExitStatus RunRawCommand(std::span<const std::u16string> args) {
     Activity activity = encrypting ? Activity::kCreate : Activity::kRead;
 
     bool ask = CanAskQuestions() && !parsed.Has(Option::kSkipExisting);
+    OverwriteResponder::Mode answers = ask ? OverwriteResponder::Mode::kAsk : OverwriteResponder::Mode::kSkip;
     EngineOutcome outcome;
-    {
-        NotifySession session(ShowProgress(parsed), ask ? OverwriteResponder::Mode::kAsk : OverwriteResponder::Mode::kSkip);
+    if (parsed.Has(Option::kLegacy)) {
+        outcome = RunLegacyRawJob(command, ShowProgress(parsed), answers);
+        command.Clear();
+    } else {
+        NotifySession session(ShowProgress(parsed), answers);
         SLTDLibV2::RunJob(command.c_str());
         command.Clear();
         outcome = LastEngineOutcome();

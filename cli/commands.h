@@ -14,6 +14,7 @@ ExitStatus RunTestCommand(std::span<const std::u16string> args);
 ExitStatus RunInfoCommand(std::span<const std::u16string> args);
 ExitStatus RunRawCommand(std::span<const std::u16string> args);
 ExitStatus RunIdentityCommand(std::span<const std::u16string> args);
+ExitStatus RunSettingsCommand(std::span<const std::u16string> args);
 
 // The whole tool: dispatches on the first argument.
 ExitStatus RunVaultrix(std::span<const std::u16string> args);

@@ -29,6 +29,7 @@ ExitStatus StatusFor(const EngineOutcome& outcome, Activity activity) {
     switch (outcome.code) {
         case 1:
         case 2: return ExitStatus::kNotContainer;
+        case 3: return ExitStatus::kUnrepresentable;
         case 6:
         case 7: return ExitStatus::kWrongKey;
         case 10: return activity == Activity::kRead ? ExitStatus::kDamaged : ExitStatus::kFailure;
@@ -49,6 +50,8 @@ ExitStatus ReportOutcome(const EngineOutcome& outcome, std::u16string_view subje
         ReportHint("shorten the file or folder names, or choose an output folder with a shorter path");
     } else if (outcome.Is(1, 7)) {
         ReportHint("try --identity on the machine the container was made for");
+    } else if (outcome.Is(1, 3)) {
+        ReportHint("rename it, or leave out --legacy to write the current format, which holds any name");
     } else if (outcome.Is(1, 2)) {
         ReportHint("'vaultrix info' shows the container's format version and cipher parameters");
     }

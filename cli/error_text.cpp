@@ -54,6 +54,9 @@ std::string EngineCodeText(int32_t code, Activity activity) {
     switch (code) {
         case 1: return "not a Vaultrix container";
         case 2: return "a container of another format version, or with cipher parameters this version cannot use";
+        case 3:
+            return "a file or folder name cannot be stored in the legacy format: the legacy format holds only names "
+                   "in code page 932 (Shift_JIS), and this name has a character outside it";
         case 4: return "another job is already running in this process";
         case 5: return "the engine rejected the job command";
         case 6: return "wrong password";

@@ -9,9 +9,10 @@ enum class ExitStatus : int {
     kFailure = 1,        // anything not covered below (engine busy, internal engine failure)
     kUsage = 2,          // bad command line, unusable option value, no password available
     kWrongKey = 3,       // wrong password, or no key slot this password or identity opens
-    kNotContainer = 4,   // not a container, or a container of another format version
+    kNotContainer = 4,   // not a container, a container of another format version, or not a settings file
     kDamaged = 5,        // the container is damaged (index, entries or key material)
     kFileSystem = 6,     // a file-system operation failed (missing file, access denied, disk full)
+    kUnrepresentable = 7,  // a name, password or comment the legacy format cannot hold (outside code page 932)
     kCancelled = 130,    // interrupted by the user (Ctrl-C, or "cancel" at a question)
 };
 

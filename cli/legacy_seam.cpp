@@ -1,21 +1,70 @@
 #include "cli/legacy_seam.h"
 
-#include "cli/container_access.h"
-#include "cli/report.h"
+#include <optional>
+#include <string>
+
+#include "cli/legacy_bridge.h"
+#include "cli/legacy_notify_session.h"
+#include "legacy/ansi_code_page.h"
+#include "legacy/legacy_engine_api.h"
 
 namespace Cli {
-
 namespace {
-ExitStatus NotAvailable() {
-    ReportError("the legacy container format is not available in this build");
-    return ExitStatus::kFailure;
+
+constexpr std::string_view kRenameHint = "rename it, or leave out --legacy to write the current format, which holds any name";
+constexpr std::string_view kRetypeHint = "use only code page 932 characters, or leave out --legacy to write the current format";
+
+bool HasLegacyForm(std::u16string_view text) {
+    std::optional<std::string> ansi = ToLegacyText(text);
+    if (ansi) WipeString(*ansi);
+    return ansi.has_value();
 }
+
+EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, OverwriteResponder::Mode answers,
+                               uint32_t* kept) {
+    std::string ansi = SLTDLibV1::AnsiCodePage::FromWide(command.view());
+    EngineOutcome outcome;
+    {
+        LegacyNotifySession session(showProgress, answers);
+        SLTDLibV1::RunJob(ansi.c_str());
+        WipeString(ansi);
+        outcome = LastLegacyOutcome();
+        if (session.CancelledByUs() && !outcome.Succeeded()) outcome = {1, 12, {}};
+        if (kept != nullptr) *kept = session.Responder().SkippedCount();
+    }
+    return outcome;
+}
+
 }  // namespace
 
-ExitStatus CreateLegacyContainer(const CreateJob&) { return NotAvailable(); }
+ExitStatus CreateLegacyContainer(const CreateJob& job, bool showProgress) {
+    // The engine stops at the first name it cannot hold without naming it; the paths given
+    // here are checked first so that the message can name the one at fault.
+    if (!HasLegacyForm(job.containerPath)) return ReportNotLegacyText(job.containerPath, "the container's path", kRenameHint);
+    for (const auto& input : job.inputPaths) {
+        if (!HasLegacyForm(input)) return ReportNotLegacyText(input, "this path", kRenameHint);
+    }
+    if (job.password != nullptr && !HasLegacyForm(job.password->view())) {
+        return ReportNotLegacyText({}, "the password", kRetypeHint);
+    }
+    if (!HasLegacyForm(job.comment)) return ReportNotLegacyText({}, "the comment", kRetypeHint);
 
-ExitStatus ExtractOtherVersion(const ExtractJob& job) { return ReportOtherVersion(job.containerPath); }
+    // The engine writes under a temporary name and moves the container onto its path only
+    // when the job succeeds.
+    EngineOutcome outcome = RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr);
+    if (outcome.Succeeded()) return ExitStatus::kOk;
+    return ReportOutcome(outcome, job.containerPath, Activity::kCreate);
+}
 
-ExitStatus RunLegacyRawJob(const std::u16string&) { return NotAvailable(); }
+ExitStatus ExtractLegacyContainer(const ExtractJob& job, bool showProgress, OverwriteResponder::Mode answers,
+                                  uint32_t& kept) {
+    EngineOutcome outcome = RunLegacyCommand(ComposeExtractCommand(job), showProgress, answers, &kept);
+    if (outcome.Succeeded()) return ExitStatus::kOk;
+    return ReportOutcome(outcome, job.containerPath, Activity::kRead);
+}
+
+EngineOutcome RunLegacyRawJob(const SecretText& command, bool showProgress, OverwriteResponder::Mode answers) {
+    return RunLegacyCommand(command, showProgress, answers, nullptr);
+}
 
 }  // namespace Cli

@@ -4,9 +4,11 @@
 #include "cli/console.h"
 #include "cli/report.h"
 #include "cli/secret_text.h"
+#include "legacy/legacy_engine_api.h"
 
 int main(int argc, char** argv) {
     Cli::InstallInterruptHandler();
+    SLTDLibV1::EngineInitialize();
     auto args = Cli::CommandLineArguments(argc, argv);
     if (!args) {
         Cli::ReportError("an argument is not valid UTF-8 text");

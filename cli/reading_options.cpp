@@ -21,20 +21,24 @@ ExitStatus ParseReadingCommand(std::string_view command, std::span<const std::u1
     return ExitStatus::kOk;
 }
 
-ExitStatus ForEachUnlockedContainer(const ParsedArguments& parsed, ContainerKey& key,
-                                    const std::function<ExitStatus(const std::u16string& path)>& each) {
+ExitStatus ForEachUnlockedContainer(
+    const ParsedArguments& parsed, ContainerKey& key,
+    const std::function<ExitStatus(const std::u16string& path, ContainerFormat format)>& each) {
     ExitStatus overall = ExitStatus::kOk;
     for (const auto& given : parsed.operands) {
         std::u16string path = AbsolutePath(given);
         ExitStatus status = ExitStatus::kOk;
-        switch (DetectContainerFormat(path)) {
+        const ContainerFormat format = DetectContainerFormat(path);
+        switch (format) {
             case ContainerFormat::kCurrent:
-                status = key.Unlock(path);
-                if (status == ExitStatus::kOk) status = each(path);
+            case ContainerFormat::kLegacy:
+                status = format == ContainerFormat::kCurrent ? key.Unlock(path) : key.UnlockLegacy(path);
+                if (status == ExitStatus::kOk) status = each(path, format);
                 break;
             case ContainerFormat::kOtherVersion: status = ReportOtherVersion(path); break;
             case ContainerFormat::kNotContainer: status = ReportOutcome(LastEngineOutcome(), given, Activity::kRead); break;
             case ContainerFormat::kUnreadable: status = ExitStatus::kFileSystem; break;
+            case ContainerFormat::kUnreachableLegacy: status = ExitStatus::kUnrepresentable; break;
         }
         overall = FirstFailure(overall, status);
         if (status == ExitStatus::kCancelled || CancelRequested()) return ExitStatus::kCancelled;

@@ -29,9 +29,10 @@ inline constexpr OptionDefinition kReadingOptions[] = {
 ExitStatus ParseReadingCommand(std::string_view command, std::span<const std::u16string> args, ParsedArguments& parsed,
                                std::unique_ptr<ContainerKey>& key);
 
-// Runs `each` for every container operand that is a current container and unlocks with the
-// key; reports the others; the first failure decides the status, Ctrl-C stops at once.
-ExitStatus ForEachUnlockedContainer(const ParsedArguments& parsed, ContainerKey& key,
-                                    const std::function<ExitStatus(const std::u16string& path)>& each);
+// Runs `each` for every container operand that is a current or legacy container and unlocks
+// with the key; reports the others; the first failure decides the status, Ctrl-C stops at once.
+ExitStatus ForEachUnlockedContainer(
+    const ParsedArguments& parsed, ContainerKey& key,
+    const std::function<ExitStatus(const std::u16string& path, ContainerFormat format)>& each);
 
 }  // namespace Cli

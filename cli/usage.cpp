@@ -10,7 +10,9 @@ std::string UsageText() {
   vaultrix test [options] CONTAINER...
   vaultrix info CONTAINER...
   vaultrix identity
-  vaultrix raw [-q] [-n] COMMAND
+  vaultrix raw [-q] [-n] [--legacy] COMMAND
+  vaultrix settings [--file FILE] [show]
+  vaultrix settings [--file FILE] set KEY=VALUE...
   vaultrix --help | --version
 
 Commands:
@@ -21,6 +23,10 @@ Commands:
   info      show format version, cipher parameters, key slots and comment (no password)
   identity  print this machine's identity code (32 hexadecimal digits)
   raw       run one engine job command string as given and print its result pair
+            (--legacy: the legacy engine runs it, converted to code page 932)
+  settings  show or set the keys of the Windows program's settings file
+  extract, list, test and info read current (version 2) and legacy (version 1)
+  containers alike.
 
 Create options:
   -a, --algorithm NAME      aes (default), blowfish or camellia
@@ -31,7 +37,10 @@ Create options:
                             (repeatable; get the code with 'vaultrix identity' there);
                             without a password option no password slot is written
   -f, --force               replace an existing container
-      --legacy              write the legacy format (not available in this build)
+      --legacy              write the legacy "Sealtide" format (version 1) for users of
+                            older versions: AES-128 only, no compression, no identity
+                            codes; names, password and comment must be code page 932
+                            (Shift_JIS) text
 
 Extract options:
   -o, --output DIR          output folder (default: the current folder)
@@ -56,6 +65,13 @@ Key options (create, extract, list, test):
                             (extract, list, test)
   Without these options the password is asked on the terminal (twice for create).
 
+Settings options:
+      --file FILE           the settings file (default: Vaultrix2.dat beside the program)
+  'show' prints every key as KEY=VALUE. 'set' checks every assignment before it writes:
+  integer keys take whole numbers (output types 0-3, flags 0 or 1, EncodeVertion 0-2);
+  keys ending in W take any text and set their code page twin too (emptied when the text
+  has no code page 932 form); the other text keys take code page 932 text only.
+
 Other options:
   -q, --quiet               no progress line and no notes
   -h, --help                show this text
@@ -66,9 +82,10 @@ Exit status:
   1    other failure
   2    usage error (bad command line, no password available)
   3    wrong password, or no key slot opens the container
-  4    not a container, or a container of another format version
+  4    not a container, a container of another format version, or not a settings file
   5    damaged container
   6    file-system error (missing file, access denied, disk full, container exists)
+  7    a name, password or comment the legacy format cannot hold (outside code page 932)
   130  cancelled (Ctrl-C, or "cancel" at a question)
 
 Examples:
@@ -79,6 +96,8 @@ Examples:
   vaultrix list --password-env VAULT_PW photos.lock
   vaultrix create -U "$(vaultrix identity)" --password-file pw.txt mine.lock secrets/
   vaultrix extract --identity mine.lock
+  vaultrix create --legacy -c "for the old version" old.lock report.doc
+  vaultrix settings set EncodeVertion=1 "CommentW=from Vaultrix"
 )USAGE";
 }
 

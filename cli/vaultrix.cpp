@@ -7,6 +7,7 @@
 #include "cli/report.h"
 #include "cli/usage.h"
 #include "engine/engine_api.h"
+#include "legacy/legacy_engine_api.h"
 #include "platform/utf.h"
 
 namespace Cli {
@@ -14,7 +15,7 @@ namespace Cli {
 namespace {
 using CommandFunction = ExitStatus (*)(std::span<const std::u16string>);
 
-constexpr std::array<std::pair<std::u16string_view, CommandFunction>, 7> kCommands{{
+constexpr std::array<std::pair<std::u16string_view, CommandFunction>, 8> kCommands{{
     {u"create", &RunCreateCommand},
     {u"extract", &RunExtractCommand},
     {u"list", &RunListCommand},
@@ -22,6 +23,7 @@ constexpr std::array<std::pair<std::u16string_view, CommandFunction>, 7> kComman
     {u"info", &RunInfoCommand},
     {u"identity", &RunIdentityCommand},
     {u"raw", &RunRawCommand},
+    {u"settings", &RunSettingsCommand},
 }};
 
 bool AsksForHelp(std::span<const std::u16string> args) {
@@ -44,7 +46,8 @@ ExitStatus RunVaultrix(std::span<const std::u16string> args) {
         return ExitStatus::kOk;
     }
     if (first == u"--version") {
-        WriteText(Stream::kOut, "vaultrix, engine version " + std::to_string(SLTDLibV2::EngineVersion()) + "\n");
+        WriteText(Stream::kOut, "vaultrix, engine version " + std::to_string(SLTDLibV2::EngineVersion()) +
+                                    ", legacy engine version " + std::to_string(SLTDLibV1::EngineVersion()) + "\n");
         return ExitStatus::kOk;
     }
     for (const auto& [name, run] : kCommands) {

@@ -1,5 +1,5 @@
-// Files that are not current containers, made by hand: every reading command refuses them
-// with its own exit status, before asking for a password.
+// Files that are not containers either engine reads, made by hand: every reading command
+// refuses them with its own exit status, before asking for a password.
 #include "cli/cli_fixture.h"
 #include "platform/utf.h"
 
@@ -22,14 +22,14 @@ struct HandMadeCase {
 
 class HandMadeFilesTest : public CliFixture {};
 
-TEST_F(HandMadeFilesTest, ReadingCommandsRefuseWhatIsNotACurrentContainer) {
+TEST_F(HandMadeFilesTest, ReadingCommandsRefuseWhatIsNotAReadableContainer) {
     const HandMadeCase cases[] = {
         {"empty file", "", false, 4, "not a Vaultrix container"},
         {"text file", "hello, this is not a container at all\n", false, 4, "not a Vaultrix container"},
         {"magic cut short", "Ormaz Vaultr", false, 4, "not a Vaultrix container"},
         {"magic with wrong case", "ormaz vaultrix  \x02", false, 4, "not a Vaultrix container"},
         {"folder", "", true, 4, "not a Vaultrix container"},
-        {"legacy version", Header(1) + std::string(64, '\0'), false, 4, "another format version"},
+        {"legacy header without a directory", Header(1) + std::string(64, '\0'), false, 4, "another format version"},
         {"future version", Header(3) + std::string(64, '\0'), false, 4, "another format version"},
     };
     // No password option and no terminal: a prompt would be a usage error (2), so each exit

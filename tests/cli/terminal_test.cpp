@@ -61,38 +61,43 @@ struct QuestionCase {
     bool secondReplaced;
 };
 
+// The same questions and answers for both formats: each engine's question reaches the user.
 TEST_F(TerminalTest, OverwriteQuestionsAreAnsweredByTheUser) {
     MakeTree("src", {{"a.txt", "stored a"}, {"b.txt", "stored b"}});
     CreateContainer("c.lock", {"src/a.txt", "src/b.txt"});
-    const QuestionCase cases[] = {
-        {"yes", "y\n", 0, 2, true, true},
-        {"no", "no\n", 0, 2, false, false},
-        {"all", "a\n", 0, 1, true, true},
-        {"none", "o\n", 0, 1, false, false},
-        {"nonsense, then yes", "maybe\n", 0, 2, true, true},
-        {"cancel", "c\n", 130, 1, false, false},
-        {"Ctrl-C", "\x03", 130, 1, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFile("out/a.txt", "existing a");
-        WriteFile("out/b.txt", "existing b");
-        std::vector<std::pair<std::string, std::string>> dialogue = {{"Replace it?", c.reply}};
-        if (std::string(c.name) == "nonsense, then yes") dialogue.push_back({"Replace it?", "y\n"});
-        for (size_t i = 1; i < c.questions; ++i) dialogue.push_back({"Replace it?", dialogue.back().second});
-        ProcessResult result = OnTerminal({u"extract", u"-p", u"pw", u"--into-output", u"-o", Arg(At("out")), Arg(At("c.lock"))},
-                                          dialogue);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-        size_t asked = Count(result.err, "Replace it?");
-        if (std::string(c.name) == "nonsense, then yes") asked -= 1;
-        EXPECT_EQ(asked, c.questions) << result.err;
-        EXPECT_NE(result.err.find("out/a.txt' already exists."), std::string::npos) << result.err;
-        EXPECT_EQ(ReadFile(At("out/a.txt")), c.firstReplaced ? "stored a" : "existing a");
-        EXPECT_EQ(ReadFile(At("out/b.txt")), c.secondReplaced ? "stored b" : "existing b");
-        if (c.exitCode == 130) {
-            EXPECT_NE(result.err.find("c.lock: cancelled"), std::string::npos) << result.err;
+    CreateContainer("legacy.lock", {"src/a.txt", "src/b.txt"}, {u"--legacy"});
+    for (const char* container : {"c.lock", "legacy.lock"}) {
+        SCOPED_TRACE(container);
+        const QuestionCase cases[] = {
+            {"yes", "y\n", 0, 2, true, true},
+            {"no", "no\n", 0, 2, false, false},
+            {"all", "a\n", 0, 1, true, true},
+            {"none", "o\n", 0, 1, false, false},
+            {"nonsense, then yes", "maybe\n", 0, 2, true, true},
+            {"cancel", "c\n", 130, 1, false, false},
+            {"Ctrl-C", "\x03", 130, 1, false, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            WriteFile("out/a.txt", "existing a");
+            WriteFile("out/b.txt", "existing b");
+            std::vector<std::pair<std::string, std::string>> dialogue = {{"Replace it?", c.reply}};
+            if (std::string(c.name) == "nonsense, then yes") dialogue.push_back({"Replace it?", "y\n"});
+            for (size_t i = 1; i < c.questions; ++i) dialogue.push_back({"Replace it?", dialogue.back().second});
+            ProcessResult result = OnTerminal({u"extract", u"-p", u"pw", u"--into-output", u"-o", Arg(At("out")), Arg(At(container))},
+                                              dialogue);
+            EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+            size_t asked = Count(result.err, "Replace it?");
+            if (std::string(c.name) == "nonsense, then yes") asked -= 1;
+            EXPECT_EQ(asked, c.questions) << result.err;
+            EXPECT_NE(result.err.find("out/a.txt' already exists.\r\n  existing: 10 B"), std::string::npos) << result.err;
+            EXPECT_EQ(ReadFile(At("out/a.txt")), c.firstReplaced ? "stored a" : "existing a");
+            EXPECT_EQ(ReadFile(At("out/b.txt")), c.secondReplaced ? "stored b" : "existing b");
+            if (c.exitCode == 130) {
+                EXPECT_NE(result.err.find(std::string(container) + ": cancelled"), std::string::npos) << result.err;
+            }
+            fs::remove_all(At("out"));
         }
-        fs::remove_all(At("out"));
     }
 }
 

@@ -23,7 +23,7 @@ TEST_F(UsageTest, ExitStatusAndMessagePerCommandLine) {
         {"help", Args({u"--help"}), 0, "Exit status:", ""},
         {"help word", Args({u"help"}), 0, "Examples:", ""},
         {"command help", Args({u"extract", u"--help"}), 0, "--subfolder-unless-single-folder", ""},
-        {"version", Args({u"--version"}), 0, "engine version 200", ""},
+        {"version", Args({u"--version"}), 0, "engine version 200, legacy engine version 100\n", ""},
         {"unknown command", Args({u"frobnicate"}), 2, "", "vaultrix: error: unknown command 'frobnicate'\nvaultrix: hint: "},
         {"create without operands", Args({u"create"}), 2, "", "vaultrix: error: create: give the container"},
         {"create without inputs", {u"create", u"-p", u"pw", container}, 2, "", "at least one file or folder"},

@@ -1,0 +1,26 @@
+#pragma once
+// The keys of the settings file as the settings command shows and sets them: each with its
+// kind, the range of a coded integer, and the ANSI/wide twin it is kept in step with.
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace Cli {
+
+// Every key with its value, one "Key=Value" line each (UTF-8), in the file's order.
+std::string SettingsListing(const CSettings& settings);
+
+// Applies one "Key=Value" assignment (the value may itself contain "="); the key's letter
+// case does not matter. Integer keys take a decimal number within their range; text keys
+// take text, the ANSI ones only text that code page 932 can hold. Setting a text key sets
+// its twin as the settings sheet would: the wide key receives the same text, the ANSI key its
+// code-page form, or nothing when the text has no such form. False with a sentence in
+// `error` when the assignment is refused; the settings are then unchanged.
+bool ApplySettingAssignment(CSettings& settings, std::u16string_view assignment, std::string& error);
+
+// Checks rules that involve more than one key (the application password must not be empty
+// when it is switched on); false with a sentence in `error`.
+bool CheckSettingsConsistency(const CSettings& settings, std::string& error);
+
+}  // namespace Cli

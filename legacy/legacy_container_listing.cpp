@@ -1,0 +1,136 @@
+#include "legacy/legacy_container_listing.h"
+
+#include <memory>
+
+#include "engine/mfcex/file_system.h"
+#include "legacy/ansi_file.h"
+#include "legacy/legacy_container.h"
+#include "legacy/legacy_container_reader.h"
+#include "legacy/legacy_engine_state.h"
+#include "legacy/legacy_format.h"
+#include "legacy/legacy_notifier.h"
+#include "legacy/legacy_result.h"
+#include "platform/os_error.h"
+
+namespace SLTDLibV1 {
+namespace {
+
+using namespace LegacyFormat;
+
+CLegacyEngineState& State() { return CLegacyEngineState::Instance(); }
+
+int32_t Store(const LegacyResult& result) {
+    State().StoreResult(result.kind, result.code, result.text);
+    switch (result.kind) {
+        case LegacyResultKind::kSuccess: return 0;
+        case LegacyResultKind::kEngine: return result.code;
+        default: return -1;
+    }
+}
+
+// Runs the body as a job runs: any failure becomes the result pair.
+template <typename Body>
+LegacyResult RunGuarded(const std::string& path, Body body) {
+    Platform::SetLastOsError(0);
+    try {
+        body();
+    } catch (...) {
+        return LegacyResultOfCurrentException(path);
+    }
+    return {};
+}
+
+// The container opened, unlocked and its index read. A folder or a file without the magic
+// is refused with (1,1) and another version with (1,2) before the reader takes it.
+std::unique_ptr<CLegacyContainerReader> ReadIndexOf(const std::string& path, const char* password) {
+    if (SLTDLibV2::MFCEx::IsDirectory(WidePath(path))) throw CJobRefusal{LegacyCode::kNotContainer};
+    {
+        CAnsiFile file;
+        file.Open(path, CAnsiFile::kOpenRead);
+        uint8_t header[kHeaderSize] = {};
+        switch (ClassifyLegacyHeader(header, file.ReadAt(0, header, sizeof header))) {
+            case LegacyHeaderKind::Legacy: break;
+            case LegacyHeaderKind::OtherVersion: throw CJobRefusal{LegacyCode::kBadVersion};
+            case LegacyHeaderKind::NotContainer: throw CJobRefusal{LegacyCode::kNotContainer};
+        }
+    }
+    auto reader = std::make_unique<CLegacyContainerReader>(path);
+    reader->Unlock(password != nullptr ? password : "");
+    reader->ReadIndex();
+    return reader;
+}
+
+// Counts the bytes of a tested file and reports the progress; keeps nothing.
+class DiscardingSink final : public CLegacyContainerReader::ContentSink {
+public:
+    DiscardingSink(LegacyNotifier& notifier, LegacyProgressRecord& progress) : m_notifier(notifier), m_progress(progress) {}
+
+    void Write(const uint8_t*, size_t size) override {
+        m_progress.itemDone += size;
+        m_progress.totalDone += size;
+        m_notifier.SendThrottled(LegacyNotify::kEntryProgress, m_progress);
+    }
+
+private:
+    LegacyNotifier& m_notifier;
+    LegacyProgressRecord& m_progress;
+};
+
+}  // namespace
+
+int32_t ListContainer(const char* containerPath, const char* password, std::vector<LegacyListedEntry>& entries) {
+    entries.clear();
+    const std::string path = containerPath != nullptr ? containerPath : "";
+    return Store(RunGuarded(path, [&] {
+        const std::unique_ptr<CLegacyContainerReader> reader = ReadIndexOf(path, password);
+        std::vector<LegacyListedEntry> listed;
+        listed.reserve(reader->Entries().size());
+        for (const LegacyEntry& entry : reader->Entries()) {
+            const LegacyEntryRecord& record = entry.record;
+            listed.push_back({record.id, record.parentId, record.isFolder, entry.relativePath, record.FileSize(),
+                              record.isFolder ? SLTDLibV2::AttributeData{} : record.attributes});
+        }
+        entries = std::move(listed);
+    }));
+}
+
+int32_t TestContainer(const char* containerPath, const char* password, std::vector<LegacyEntryTestFailure>& failures) {
+    failures.clear();
+    const std::string path = containerPath != nullptr ? containerPath : "";
+    LegacyNotifier notifier(State().m_notifyTarget.Get(), State().m_notifyMessage.Get());
+    const LegacyResult result = RunGuarded(path, [&] {
+        const std::unique_ptr<CLegacyContainerReader> opened = ReadIndexOf(path, password);
+        CLegacyContainerReader& reader = *opened;
+
+        LegacyProgressRecord progress;
+        progress.containerPath = path.c_str();
+        progress.totalSize = reader.TotalFileBytes();
+        notifier.Send(LegacyNotify::kDecryptBegin, progress);
+        DiscardingSink sink(notifier, progress);
+        for (const LegacyEntry& entry : reader.Entries()) {
+            progress.itemPath = entry.record.name.c_str();
+            progress.itemSize = entry.record.FileSize();
+            progress.itemDone = 0;
+            notifier.Send(LegacyNotify::kEntryBegin, progress);
+            try {
+                reader.ReadContents(entry, sink);
+            } catch (UOZFile::_tagEroor error) {
+                if (error == UOZFile::Cancelled) throw;
+                failures.push_back({entry.relativePath, LegacyCode::kJobFailed});
+                // The rest of a damaged entry still counts as gone through.
+                progress.totalDone += progress.itemSize - progress.itemDone;
+            }
+            notifier.Send(LegacyNotify::kEntryEnd, progress);
+        }
+        if (!failures.empty()) throw UOZFile::FormatError;
+    });
+    const int32_t returned = Store(result);
+    try {
+        notifier.JobEnd(LegacyNotify::kDecryptEnd, {result.kind == LegacyResultKind::kSuccess ? 1 : 0, path.c_str()});
+    } catch (...) {
+        // The answer to the job-end notification does not matter; the result is stored.
+    }
+    return returned;
+}
+
+}  // namespace SLTDLibV1
