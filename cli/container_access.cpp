@@ -46,6 +46,18 @@ private:
     SLTDLibV1::LegacyContainerHandle m_handle;
 };
 
+// Why a cipher query refused a container. The queries answer a chunk directory that does
+// not read like unusable cipher parameters (1,2); the description reads the directory of
+// either version and tells damage (1,10) apart, so a damaged file is not reported as one
+// of another version.
+EngineOutcome CipherRefusal(EngineOutcome outcome, const std::u16string& path) {
+    if (!outcome.Is(1, 2)) return outcome;
+    SLTDLibV2::ContainerDescription description;
+    if (SLTDLibV2::DescribeContainer(path.c_str(), description) == 0) return outcome;
+    EngineOutcome described = LastEngineOutcome();
+    return described.Is(1, 10) ? described : outcome;
+}
+
 constexpr std::string_view kMoveLegacyHint = "move or rename it to a path of code page 932 characters";
 
 // A file with the magic and a version other than the current one: the legacy engine's
@@ -90,7 +102,9 @@ ContainerKey::ContainerKey(PasswordSource source, SecretText inlineText, bool us
 ExitStatus ContainerKey::Unlock(const std::u16string& path) {
     OpenedContainer container(path);
     if (container.get() == nullptr) return ReportOutcome(LastEngineOutcome(), path, Activity::kRead);
-    if (SLTDLibV2::CheckContainerCipher(container.get()) != 1) return ReportOutcome(LastEngineOutcome(), path, Activity::kRead);
+    if (SLTDLibV2::CheckContainerCipher(container.get()) != 1) {
+        return ReportOutcome(CipherRefusal(LastEngineOutcome(), path), path, Activity::kRead);
+    }
     if (m_identity) return CheckIdentitySlot(path);
     if (SLTDLibV2::HasPasswordChunk(path.c_str()) != 1) return ReportOutcome(LastEngineOutcome(), path, Activity::kRead);
     return CheckPasswordWith(path, [&](const SecretText& password) -> std::optional<EngineOutcome> {
@@ -109,7 +123,9 @@ ExitStatus ContainerKey::UnlockLegacy(const std::u16string& path) {
     if (!ansiPath) return ReportNotLegacyText(path, "the path of this legacy container", kMoveLegacyHint);
     OpenedLegacyContainer container(*ansiPath);
     if (container.get() == nullptr) return ReportOutcome(LastLegacyOutcome(), path, Activity::kRead);
-    if (SLTDLibV1::CheckContainerCipher(container.get()) != 1) return ReportOutcome(LastLegacyOutcome(), path, Activity::kRead);
+    if (SLTDLibV1::CheckContainerCipher(container.get()) != 1) {
+        return ReportOutcome(CipherRefusal(LastLegacyOutcome(), path), path, Activity::kRead);
+    }
     return CheckPasswordWith(path, [&](const SecretText& password) -> std::optional<EngineOutcome> {
         std::optional<std::string> ansi = ToLegacyText(password.view());
         // A password the code page cannot hold cannot be a legacy container's.

@@ -29,7 +29,8 @@ TEST_F(HandMadeFilesTest, ReadingCommandsRefuseWhatIsNotAReadableContainer) {
         {"magic cut short", "Ormaz Vaultr", false, 4, "not a Vaultrix container"},
         {"magic with wrong case", "ormaz vaultrix  \x02", false, 4, "not a Vaultrix container"},
         {"folder", "", true, 4, "not a Vaultrix container"},
-        {"legacy header without a directory", Header(1) + std::string(64, '\0'), false, 4, "another format version"},
+        // This build reads legacy containers: one whose directory does not read is damaged.
+        {"legacy header without a directory", Header(1) + std::string(64, '\0'), false, 5, "damaged"},
         {"future version", Header(3) + std::string(64, '\0'), false, 4, "another format version"},
     };
     // No password option and no terminal: a prompt would be a usage error (2), so each exit

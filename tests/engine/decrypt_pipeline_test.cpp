@@ -396,7 +396,9 @@ Bytes Named(const std::u16string& name) { return BuildContainer(WithEntries({Fil
 
 Bytes Truncated(const ContainerPlan& plan, size_t keepFromEnd) {
     Bytes bytes = BuildContainer(plan);
-    bytes.resize(bytes.size() - keepFromEnd);
+    // Erased rather than resized: g++ 12 with the sanitizers takes a shrinking resize for an
+    // overflowing fill and refuses to compile it.
+    bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(keepFromEnd), bytes.end());
     return bytes;
 }
 
