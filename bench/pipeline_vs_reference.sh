@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Times our pipelines (through vx_runjob) beside `openssl enc -aes-128-cbc -pbkdf2` and
-# `7zz -mx0 -p` on the same data: one large random file, and a tree of many small files
-# in folders. Prints wall time and peak RSS per tool and operation, and the ratio of each
-# reference tool's wall time to ours (above 1: we are faster).
+# Times our pipelines (through vx_runjob) beside the tools users would pick instead, on the
+# same data in the same run, and prints each ratio of our wall time to theirs (below 1: we
+# are faster) with the targets we hold ourselves to:
+#   big   one large random file: `openssl enc -aes-128-cbc -pbkdf2` file to file, `7zz -mx0 -p`
+#   tree  many small files in folders: `tar cf - | openssl enc`, `7zz -mx0 -p`
+#   huge  one larger random file, ours only: peak resident memory must not grow with size
+#   text  text-like data in a compressed container (-eComp) beside `gzip -6`
+# Absolute times drift on shared machines; ratios measured side by side hold.
 #
 # Usage: bench/pipeline_vs_reference.sh [path/to/vx_runjob]
 # Environment (defaults in brackets):
 #   BENCH_BIG_MIB     size of the large file in MiB [1024]
+#   BENCH_HUGE_MIB    size of the larger file in MiB; 0 skips it [4096]
+#   BENCH_TEXT_MIB    size of the text-like file in MiB; 0 skips it [256]
 #   BENCH_FOLDERS     folders in the tree [100]
 #   BENCH_FILES       files in the tree, spread over the folders [10000]
 #   BENCH_MAX_KIB     largest tree file in KiB; sizes are uniform from 0 [8]
@@ -18,13 +24,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runjob=${1:-$here/build/native/bench/vx_runjob}
 big_mib=${BENCH_BIG_MIB:-1024}
+huge_mib=${BENCH_HUGE_MIB:-4096}
+text_mib=${BENCH_TEXT_MIB:-256}
 folders=${BENCH_FOLDERS:-100}
 files=${BENCH_FILES:-10000}
 max_kib=${BENCH_MAX_KIB:-8}
 runs=${BENCH_RUNS:-1}
 
 [[ -x $runjob ]] || { echo "vx_runjob not found at $runjob (build the vx_runjob target)" >&2; exit 1; }
-for tool in openssl 7zz python3 /usr/bin/time; do
+for tool in openssl 7zz gzip tar python3 /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
 
@@ -47,6 +55,29 @@ for i in range(files):
         f.write(os.urandom(sizes.randint(0, max_kib * 1024)))
 EOF
 tree_bytes=$(du -sb "$data/tree" | cut -f1)
+if ((text_mib > 0)); then
+    # Words drawn with a skewed frequency from a fixed vocabulary, in lines of varying
+    # length: deflate finds in it what it finds in prose or logs (about 3:1). 16 MiB are
+    # made and repeated; deflate's 32 KiB window cannot see the repetition.
+    python3 - "$data/text.txt" "$text_mib" <<'EOF'
+import random, sys
+path, mib = sys.argv[1], int(sys.argv[2])
+rng = random.Random(7)
+letters = "etaoinshrdlcumwfgypbvkjxqz"
+vocab = ["".join(rng.choice(letters[:rng.randint(6, 26)]) for _ in range(rng.randint(1, 11))) for _ in range(20000)]
+weights = [1.0 / (rank + 1) for rank in range(len(vocab))]
+unit = min(mib, 16) * 1048576
+parts, size = [], 0
+while size < unit:
+    line = " ".join(rng.choices(vocab, weights, k=rng.randint(4, 18))) + ".\n"
+    parts.append(line)
+    size += len(line)
+block = "".join(parts).encode()[:unit]
+with open(path, "wb") as f:
+    for _ in range(mib * 1048576 // unit):
+        f.write(block)
+EOF
+fi
 
 # measure NAME CLEANUP COMMAND...: runs COMMAND `runs` times (CLEANUP before each run) and
 # stores "wall_s rss_mib" medians in result[NAME]; "n/a" when a run fails.
@@ -76,13 +107,25 @@ measure() {
 q() { printf '"%s"' "${1//\"/\"\"}"; }
 ossl=(openssl enc -aes-128-cbc -pbkdf2 -pass pass:x)
 
-for set in big tree; do
-    if [[ $set == big ]]; then src=$data/big.bin; else src=$data/tree; fi
-
+# Our create and extract of SRC as container SET.lock (extra create switches in $3).
+measure_ours() {
+    local set=$1 src=$2 switches=${3:-}
     measure "$set vaultrix create" "rm -f $out/$set.lock" \
-        "$runjob" "a -etAES -ekl16 -ebl16 -p\"x\" $(q "$out/$set.lock") $(q "$src")"
+        "$runjob" "a -etAES -ekl16 -ebl16 $switches -p\"x\" $(q "$out/$set.lock") $(q "$src")"
     measure "$set vaultrix extract" "rm -rf $out/vx && mkdir $out/vx" \
         "$runjob" "e -p\"x\" -edir$(q "$out/vx") -ao1 -edo0 $(q "$out/$set.lock")"
+    # Our extraction must give back what went in.
+    if [[ ${result["$set vaultrix extract"]} != "n/a n/a" ]]; then
+        diff -r -q "$src" "$out/vx/$(basename "$src")" >/dev/null ||
+            echo "WARNING: extracted $(basename "$src") differs from the source" >&2
+    fi
+    rm -rf "$out/vx" "$out/$set.lock"
+}
+
+for set in big tree; do
+    if [[ $set == big ]]; then src=$data/big.bin; else src=$data/tree; fi
+    # The container stays for the extraction; measure_ours removes it after.
+    measure_ours "$set" "$src"
 
     if [[ $set == big ]]; then
         measure "$set openssl create" "rm -f $out/big.enc" "${ossl[@]}" -in "$src" -out "$out/big.enc"
@@ -93,34 +136,72 @@ for set in big tree; do
         measure "$set openssl extract" "rm -rf $out/ossl && mkdir $out/ossl" \
             bash -c '"${@:3}" -d -in "$1" | tar xf - -C "$2"' _ "$out/tree.enc" "$out/ossl" "${ossl[@]}"
     fi
-
     measure "$set 7zz create" "rm -f $out/$set.7z" 7zz a -mx0 -pX "$out/$set.7z" "$src"
     measure "$set 7zz extract" "rm -rf $out/7z && mkdir $out/7z" 7zz x -pX -y "-o$out/7z" "$out/$set.7z"
-
-    # Our extraction must give back what went in.
-    if [[ ${result["$set vaultrix extract"]} != "n/a n/a" ]]; then
-        if [[ $set == big ]]; then
-            cmp -s "$src" "$out/vx/big.bin" || echo "WARNING: extracted big.bin differs from the source" >&2
-        else
-            diff -r -q "$src" "$out/vx/tree" >/dev/null || echo "WARNING: extracted tree differs from the source" >&2
-        fi
-    fi
-    rm -rf "$out/vx" "$out/ossl" "$out/7z" "$out/big.dec"
+    rm -rf "$out/ossl" "$out/7z" "$out/big.dec" "$out/$set.enc" "$out/$set.7z"
 done
+rm -f "$data/big.bin"
+
+if ((huge_mib > 0)); then
+    echo "making a ${huge_mib} MiB random file" >&2
+    head -c $((huge_mib * 1048576)) /dev/urandom >"$data/huge.bin"
+    measure_ours huge "$data/huge.bin"
+    rm -f "$data/huge.bin"
+fi
+if ((text_mib > 0)); then
+    measure_ours text "$data/text.txt" -eComp
+    measure "text gzip create" "rm -f $out/text.gz" bash -c 'gzip -6 -c "$1" >"$2"' _ "$data/text.txt" "$out/text.gz"
+    measure "text gzip extract" "rm -f $out/text.out" bash -c 'gzip -d -c "$1" >"$2"' _ "$out/text.gz" "$out/text.out"
+    rm -f "$out/text.gz" "$out/text.out"
+fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "n/a" }'; }
+wall_of() { local v=${result["$1"]:-n/a n/a}; echo "${v%% *}"; }
+rss_of() { local v=${result["$1"]:-n/a n/a}; echo "${v#* }"; }
+sum() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a + b; else print "n/a" }'; }
 
 echo
 echo "big: ${big_mib} MiB random file; tree: $files files of 0-${max_kib} KiB in $folders folders ($((tree_bytes / 1048576)) MiB)"
-echo "median of $runs run(s); ratio = that tool's wall time / ours (above 1: we are faster)"
+((huge_mib > 0)) && echo "huge: ${huge_mib} MiB random file"
+((text_mib > 0)) && echo "text: ${text_mib} MiB text-like file, compressed container (-eComp)"
+echo "median of $runs run(s); ratio = our wall time / that tool's (below 1: we are faster)"
 printf '%-14s %-9s %10s %14s %8s\n' "operation" "tool" "wall s" "peak RSS MiB" "ratio"
-for set in big tree; do
-    for op in create extract; do
-        ours=${result["$set vaultrix $op"]%% *}
-        for tool in vaultrix openssl 7zz; do
-            read -r wall rss <<<"${result["$set $tool $op"]}"
-            if [[ $tool == vaultrix ]]; then r="1.00"; [[ $wall == n/a ]] && r="n/a"; else r=$(ratio "$wall" "$ours"); fi
-            printf '%-14s %-9s %10s %14s %8s\n' "$set $op" "$tool" "$wall" "$rss" "$r"
-        done
+row() {  # SET OP TOOLS...
+    local set=$1 op=$2 tool
+    shift 2
+    local ours
+    ours=$(wall_of "$set vaultrix $op")
+    for tool in vaultrix "$@"; do
+        [[ -n ${result["$set $tool $op"]:-} ]] || continue
+        local wall r
+        wall=$(wall_of "$set $tool $op")
+        if [[ $tool == vaultrix ]]; then r="1.00"; [[ $wall == n/a ]] && r="n/a"; else r=$(ratio "$ours" "$wall"); fi
+        printf '%-14s %-9s %10s %14s %8s\n' "$set $op" "$tool" "$wall" "$(rss_of "$set $tool $op")" "$r"
     done
+}
+for set in big tree; do for op in create extract; do row "$set" "$op" openssl 7zz; done; done
+if ((huge_mib > 0)); then for op in create extract; do row huge "$op"; done; fi
+if ((text_mib > 0)); then for op in create extract; do row text "$op" gzip; done; fi
+
+# target NAME VALUE LIMIT: one line of the targets table.
+echo
+printf '%-46s %8s %8s  %s\n' "target" "value" "limit" "met"
+target() {
+    local met
+    met=$(awk -v v="$2" -v l="$3" 'BEGIN { if (v == "n/a") print "n/a"; else if (v + 0 <= l + 0) print "yes"; else print "NO" }')
+    printf '%-46s %8s %8s  %s\n' "$1" "$2" "$3" "$met"
+}
+target "big create / openssl enc" "$(ratio "$(wall_of 'big vaultrix create')" "$(wall_of 'big openssl create')")" 0.45
+target "big extract / openssl enc -d" "$(ratio "$(wall_of 'big vaultrix extract')" "$(wall_of 'big openssl extract')")" 0.50
+target "big create / 7zz a" "$(ratio "$(wall_of 'big vaultrix create')" "$(wall_of 'big 7zz create')")" 0.40
+target "tree create / tar | openssl enc" "$(ratio "$(wall_of 'tree vaultrix create')" "$(wall_of 'tree openssl create')")" 1.5
+target "tree create+extract / 7zz a + x" \
+    "$(ratio "$(sum "$(wall_of 'tree vaultrix create')" "$(wall_of 'tree vaultrix extract')")" \
+        "$(sum "$(wall_of 'tree 7zz create')" "$(wall_of 'tree 7zz extract')")")" 0.15
+for set in big huge; do
+    [[ $set == huge ]] && ((huge_mib == 0)) && continue
+    for op in create extract; do target "$set $op peak RSS MiB" "$(rss_of "$set vaultrix $op")" 16; done
 done
+if ((text_mib > 0)); then
+    target "text compressed create / gzip -6" "$(ratio "$(wall_of 'text vaultrix create')" "$(wall_of 'text gzip create')")" 1.1
+fi

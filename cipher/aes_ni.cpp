@@ -94,16 +94,29 @@ AES_NI_TARGET void DecryptEcb(const CAesCipher::Context& ctx, const uint8_t* in,
 
 AES_NI_TARGET void EncryptCbc(const CAesCipher::Context& ctx, uint8_t* chain, const uint8_t* in, uint8_t* out,
                               size_t blocks) {
+    if (blocks == 0) return;
     const RoundKeys keys = Load(ctx);
-    __m128i c = LoadBlock(chain);
-    for (size_t i = 0; i < blocks; ++i) {
-        // Adding the first round key to the plaintext first keeps one XOR off the chain's
-        // critical path; the empty asm stops the compiler from reassociating it back.
-        __m128i whitened = _mm_xor_si128(LoadBlock(in + 16 * i), keys.k[0]);
-        __asm__("" : "+x"(whitened));
-        c = EncryptRounds(keys, _mm_xor_si128(c, whitened));
-        StoreBlock(out + 16 * i, c);
+    const int last = keys.rounds;
+    // The chain is the only serial path, so every XOR is moved off it. The next block's
+    // input is c ^ p' ^ k0, and c = AESENCLAST(s, klast), whose final step is an XOR with
+    // klast: so AESENCLAST(s, klast ^ p' ^ k0) yields the next input directly, and the
+    // ciphertext c is recovered from it beside the chain. Per block the chain waits for
+    // the AES rounds alone. The empty asm keeps the compiler from folding the key XORs back
+    // into the chain.
+    __m128i x = _mm_xor_si128(LoadBlock(chain), _mm_xor_si128(LoadBlock(in), keys.k[0]));
+    for (size_t i = 0; i + 1 < blocks; ++i) {
+        __m128i whitened = _mm_xor_si128(LoadBlock(in + 16 * (i + 1)), keys.k[0]);
+        __m128i lastKey = _mm_xor_si128(whitened, keys.k[last]);
+        __asm__("" : "+x"(whitened), "+x"(lastKey));
+        __m128i s = x;
+        for (int r = 1; r < last; ++r) s = _mm_aesenc_si128(s, keys.k[r]);
+        x = _mm_aesenclast_si128(s, lastKey);
+        StoreBlock(out + 16 * i, _mm_xor_si128(x, whitened));
     }
+    __m128i s = x;
+    for (int r = 1; r < last; ++r) s = _mm_aesenc_si128(s, keys.k[r]);
+    const __m128i c = _mm_aesenclast_si128(s, keys.k[last]);
+    StoreBlock(out + 16 * (blocks - 1), c);
     StoreBlock(chain, c);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/entry_name.h"
 #include "engine/key_wrap.h"
 #include "engine/mfcex/file_exception.h"
+#include "engine/ordered_worker.h"
 #include "engine/oz_file_error.h"
 #include "platform/path_separator.h"
 
@@ -211,10 +212,13 @@ void CContainerReader::CheckStoredRange(const ContainerEntry& entry) const {
 
 const uint8_t* CContainerReader::ReadAndDecrypt(uint64_t offset, size_t count, bool restart) {
     if (m_cipherBuffer.size() < count) m_cipherBuffer.resize(std::max(count, kContentBufferSize));
-    uint8_t* buffer = m_cipherBuffer.data();
+    ReadAndDecryptInto(m_cipherBuffer.data(), offset, count, restart);
+    return m_cipherBuffer.data();
+}
+
+void CContainerReader::ReadAndDecryptInto(uint8_t* buffer, uint64_t offset, size_t count, bool restart) {
     if (m_source.ReadAt(offset, buffer, count) != count) throw UOZFile::FormatError;
     m_crypter.Decrypt(buffer, buffer, count, restart ? 1 : 0);
-    return buffer;
 }
 
 void CContainerReader::ReadContents(const ContainerEntry& entry, ContentSink& sink) {
@@ -229,6 +233,10 @@ void CContainerReader::ReadContents(const ContainerEntry& entry, ContentSink& si
 }
 
 void CContainerReader::ReadPlainContents(const ContainerEntry& entry, ContentSink& sink) {
+    if (StoredBytes(entry) >= kReadAheadThreshold) {
+        ReadPlainContentsAhead(entry, sink);
+        return;
+    }
     const uint64_t size = entry.record.size;
     uint64_t remaining = StoredBytes(entry);
     uint64_t offset = entry.record.dataOffset;
@@ -241,6 +249,41 @@ void CContainerReader::ReadPlainContents(const ContainerEntry& entry, ContentSin
         written += useful;
         offset += piece;
         remaining -= piece;
+    }
+}
+
+void CContainerReader::ReadPlainContentsAhead(const ContainerEntry& entry, ContentSink& sink) {
+    struct Piece {
+        uint64_t offset = 0;
+        size_t count = 0;
+    };
+    if (m_aheadBuffers.empty()) {
+        for (size_t i = 0; i < kReadAheadBuffers; ++i) m_aheadBuffers.emplace_back(kContentBufferSize);
+    }
+    Piece pieces[kReadAheadBuffers];
+    const uint64_t start = entry.record.dataOffset;
+    OrderedWorker worker(kReadAheadBuffers, [&](size_t slot) {
+        ReadAndDecryptInto(m_aheadBuffers[slot].data(), pieces[slot].offset, pieces[slot].count,
+                           pieces[slot].offset == start);
+    });
+    uint64_t remaining = StoredBytes(entry);
+    uint64_t offset = start;
+    const auto readNext = [&](size_t slot) {
+        pieces[slot] = {offset, static_cast<size_t>(std::min<uint64_t>(remaining, kContentBufferSize))};
+        offset += pieces[slot].count;
+        remaining -= pieces[slot].count;
+        worker.Submit(slot);
+    };
+    for (size_t slot = 0; slot < kReadAheadBuffers && remaining != 0; ++slot) readNext(slot);
+
+    const uint64_t size = entry.record.size;
+    uint64_t written = 0;
+    while (worker.Pending() != 0) {
+        const size_t slot = worker.Collect();
+        const size_t useful = static_cast<size_t>(std::min<uint64_t>(pieces[slot].count, size - written));
+        if (useful != 0) sink.Write(m_aheadBuffers[slot].data(), useful);
+        written += useful;
+        if (remaining != 0) readNext(slot);
     }
 }
 

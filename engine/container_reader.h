@@ -100,6 +100,12 @@ public:
     // Measured on plain and compressed containers, 256 KiB restores about twice as fast as
     // 16 KiB; larger buffers gained nothing measurable.
     static constexpr size_t kContentBufferSize = 256 * 1024;
+    // Uncompressed contents of at least this many stored bytes are read and decrypted ahead
+    // on a helper thread, into this many buffers taken in turn, while the sink takes the
+    // pieces before; the sink sees the same pieces in the same order. Smaller ones are not
+    // worth a thread.
+    static constexpr uint64_t kReadAheadThreshold = 4 * kContentBufferSize;
+    static constexpr size_t kReadAheadBuffers = 4;
 
 private:
     // Bytes of the data area the entry takes: its size (or zlib stream length) rounded up.
@@ -108,7 +114,9 @@ private:
     // restarting the chain at the crypter's initial vector when restart is set. The format
     // error when the container ends before them.
     const uint8_t* ReadAndDecrypt(uint64_t offset, size_t count, bool restart);
+    void ReadAndDecryptInto(uint8_t* buffer, uint64_t offset, size_t count, bool restart);
     void ReadPlainContents(const ContainerEntry& entry, ContentSink& sink);
+    void ReadPlainContentsAhead(const ContainerEntry& entry, ContentSink& sink);
     void ReadCompressedContents(const ContainerEntry& entry, ContentSink& sink);
     void ValidateEntries();
 
@@ -126,6 +134,7 @@ private:
     std::vector<ContainerEntry> m_entries;
     std::vector<uint8_t> m_cipherBuffer;
     std::vector<uint8_t> m_inflateBuffer;
+    std::vector<SecureBuffer> m_aheadBuffers;
 };
 
 }  // namespace SLTDLibV2

@@ -99,7 +99,7 @@ private:
         MFCEx::CFileExceptionW error;
         if (!container.Open(path, kContainerOpenFlags, &error)) throw error;
         // Sized once, so the file system can give it room in one piece.
-        container.SetLength(m_layout.FileLength());
+        container.Allocate(m_layout.FileLength());
     }
 
     void WriteContainer(CFileW& container, const std::vector<InputItem>& items) {
@@ -108,7 +108,7 @@ private:
 
         CCrypter crypter;
         SetUpDataCrypter(crypter, m_cipher, m_dataKey);
-        EntryContentsWriter contents(container, crypter, m_compressed);
+        EntryContentsWriter contents(container, crypter, m_compressed, /*overlapped=*/true);
         uint64_t dataEnd = 0;
         if (m_compressed) {
             // Data offsets and stored lengths are known only once the streams are written.
@@ -154,9 +154,8 @@ private:
 
     // The entry records as one CBC stream at A, zero initial vector.
     void WriteIndex(CFileW& container, CCrypter& crypter) {
-        crypter.SetIV(nullptr, 0);
         EncryptedStreamWriter index(container, crypter, 1024 * m_cipher.blockLength);
-        index.Begin(m_layout.dataAreaOffset);
+        index.Begin(m_layout.dataAreaOffset, 0);
         std::vector<uint8_t> bytes;
         for (const EntryRecord& record : m_layout.records) {
             bytes.clear();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "cipher/secure_buffer.h"
-#include "engine/data_cipher.h"
 #include "engine/oz_file_error.h"
 
 namespace SLTDLibV2 {
@@ -32,8 +31,9 @@ private:
     z_stream m_stream{};
 };
 
-EntryContentsWriter::EntryContentsWriter(MFCEx::CFileW& container, CCrypter& crypter, bool compressed)
-    : m_crypter(crypter), m_stream(container, crypter, kBufferSize), m_compressed(compressed) {
+EntryContentsWriter::EntryContentsWriter(MFCEx::CFileW& container, CCrypter& crypter, bool compressed,
+                                         bool overlapped)
+    : m_stream(container, crypter, kBufferSize, overlapped ? kOverlappedBuffers : 1), m_compressed(compressed) {
     if (compressed) {
         m_input.reset(new uint8_t[kBufferSize]);
         m_deflater = std::make_unique<Deflater>();
@@ -47,8 +47,7 @@ EntryContentsWriter::~EntryContentsWriter() {
 EntryContentsWriter::Written EntryContentsWriter::Write(MFCEx::CFileW& source, uint64_t size, uint64_t entryId,
                                                         uint64_t offset, ContentsProgress& progress) {
     if (size == 0) return {};
-    SetEntryIv(m_crypter, entryId);
-    m_stream.Begin(offset);
+    m_stream.Begin(offset, entryId);
     m_sourceEnded = false;
     if (m_compressed) {
         WriteCompressed(source, size, progress);

@@ -27,9 +27,14 @@ class EntryContentsWriter {
 public:
     // Bytes per read from a source file and per write to the container.
     static constexpr size_t kBufferSize = 1024 * 1024;
+    // Buffers in rotation when the encryption runs beside the reading and writing: enough
+    // to keep the helper busy while the caller reads or writes one.
+    static constexpr size_t kOverlappedBuffers = 4;
 
-    // The crypter is keyed with R; its initial vector is set here for every entry.
-    EntryContentsWriter(MFCEx::CFileW& container, CCrypter& crypter, bool compressed);
+    // The crypter is keyed with R; the writer sets its initial vector for every entry and
+    // owns it until WritePending returns. With overlapped, a helper thread encrypts (see
+    // EncryptedStreamWriter); the bytes written are the same either way.
+    EntryContentsWriter(MFCEx::CFileW& container, CCrypter& crypter, bool compressed, bool overlapped);
     ~EntryContentsWriter();
     EntryContentsWriter(const EntryContentsWriter&) = delete;
     EntryContentsWriter& operator=(const EntryContentsWriter&) = delete;
@@ -53,7 +58,6 @@ private:
     void WritePlain(MFCEx::CFileW& source, uint64_t size, ContentsProgress& progress);
     void WriteCompressed(MFCEx::CFileW& source, uint64_t size, ContentsProgress& progress);
 
-    CCrypter& m_crypter;
     EncryptedStreamWriter m_stream;
     bool m_compressed;
     bool m_sourceEnded = false;

@@ -36,20 +36,32 @@ private:
     uint64_t m_offset = 0;
 };
 
-// Creates (or truncates) the file at path and fills it with the entry's contents and times.
-void WriteEntryFile(const std::u16string& path, CContainerReader& reader, const ContainerEntry& entry,
-                    JobNotifier& notifier, DecryptProgressRecord& progress) {
-    CFileW file;
-    MFCEx::CFileExceptionW error;
-    if (!file.Open(path, CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite, &error)) throw error;
+constexpr uint32_t kCreateFlags = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;
+
+// Fills the newly created file with the entry's contents and times, and closes it.
+void FillEntryFile(CFileW& file, CContainerReader& reader, const ContainerEntry& entry, JobNotifier& notifier,
+                   DecryptProgressRecord& progress) {
     // The length of an uncompressed entry is known to be backed by the container's bytes;
-    // a compressed entry's recorded size is not, so its file grows as it is written.
-    if (!reader.IsCompressed() && entry.record.size != 0) file.SetLength(entry.record.size);
+    // a compressed entry's recorded size is not, so its file grows as it is written. Room
+    // is reserved in one piece for contents that come in several writes; one write needs
+    // no help.
+    if (!reader.IsCompressed() && entry.record.size > CContainerReader::kContentBufferSize) {
+        file.Allocate(entry.record.size);
+    }
     FileContentSink sink(file, notifier, progress);
     reader.ReadContents(entry, sink);
     const EntryTimes times = TimesOf(entry);
     file.SetFileTime(OrNull(times.creation), OrNull(times.lastAccess), OrNull(times.lastWrite));
     file.Close();
+}
+
+// Creates (or truncates) the file at path and fills it.
+void WriteEntryFile(const std::u16string& path, CContainerReader& reader, const ContainerEntry& entry,
+                    JobNotifier& notifier, DecryptProgressRecord& progress) {
+    CFileW file;
+    MFCEx::CFileExceptionW error;
+    if (!file.Open(path, kCreateFlags, &error)) throw error;
+    FillEntryFile(file, reader, entry, notifier, progress);
 }
 
 }  // namespace
@@ -72,6 +84,17 @@ void FinishEntryFolder(const ContainerEntry& entry, const std::u16string& destin
 
 bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, const std::u16string& destination,
                       COverwritePolicy& policy, JobNotifier& notifier, DecryptProgressRecord& progress) {
+    // Most destinations do not exist yet: a file created only when nothing is there settles
+    // that and opens it in one step. When that fails, for whatever reason, the destination
+    // is examined first, as below.
+    {
+        CFileW created;
+        if (created.Open(destination, kCreateFlags | CFileW::modeCreateNew)) {
+            FillEntryFile(created, reader, entry, notifier, progress);
+            MFCEx::SetAttributes(destination, entry.attributes.attributes);
+            return true;
+        }
+    }
     AttributeData existing;
     const bool exists = MFCEx::TryGetAttributeData(destination, existing);
     if (!exists) {

@@ -24,6 +24,9 @@ public:
         modeNoInherit = 0x0080,
         modeCreate = 0x1000,      // create, truncating an existing file ...
         modeNoTruncate = 0x2000,  // ... unless this is set too: open or create
+        // Ours, beyond the framework's set: create only when nothing of that name exists
+        // (else OS error 80, "file exists"); modeCreate and modeNoTruncate are then ignored.
+        modeCreateNew = 0x100000,
     };
     enum SeekPosition : uint32_t { begin = 0, current = 1, end = 2 };
 
@@ -63,6 +66,10 @@ public:
     uint64_t GetPosition() const;
     // Extends (with zeros) or cuts the file; the position is left at newLength.
     virtual void SetLength(uint64_t newLength);
+    // As SetLength, but first asks the file system to reserve the room in one piece, so
+    // that writing the file later finds it allocated. Where the file system cannot, this is
+    // SetLength alone; running out of room fails here instead of at a later write.
+    void Allocate(uint64_t newLength);
     virtual uint64_t GetLength() const;
     // Sets the given times; a null pointer leaves that time alone. POSIX cannot set a
     // creation time: it is ignored there.

@@ -35,18 +35,31 @@ uint32_t CFileW::OpenHandle(const std::u16string& path, uint32_t flags) {
         case modeReadWrite: openFlags = O_RDWR; break;
         default: return Fail(Platform::WinError::kInvalidParameter);
     }
-    if (flags & modeCreate) openFlags |= (flags & modeNoTruncate) ? O_CREAT : (O_CREAT | O_TRUNC);
+    if (flags & modeCreateNew) {
+        openFlags |= O_CREAT | O_EXCL;
+    } else if (flags & modeCreate) {
+        openFlags |= (flags & modeNoTruncate) ? O_CREAT : (O_CREAT | O_TRUNC);
+    }
     if (flags & modeNoInherit) openFlags |= O_CLOEXEC;
 
+    // Reading a file leaves its last-access time alone, as the engine only reads to copy
+    // (and it saves the inode update); only the owner may ask for that, others read as usual.
+    const bool readOnly = (openFlags & O_ACCMODE) == O_RDONLY;
     int fd;
     do {
-        fd = open(native->c_str(), openFlags, 0666);
+        fd = open(native->c_str(), readOnly ? openFlags | O_NOATIME : openFlags, 0666);
+        if (fd < 0 && errno == EPERM && readOnly) fd = open(native->c_str(), openFlags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return FailFromErrno(errno, *native);
+    if (fd < 0) {
+        // Windows names an existing file met by a create-only request "file exists".
+        if (errno == EEXIST && (flags & modeCreateNew)) return Fail(Platform::WinError::kFileExists);
+        return FailFromErrno(errno, *native);
+    }
 
-    // Windows refuses to open a folder as a file; so do we.
+    // Windows refuses to open a folder as a file; so do we. Opening one for writing fails
+    // in the kernel already (EISDIR, access denied).
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (readOnly && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
         close(fd);
         return Fail(Platform::WinError::kAccessDenied);
     }
@@ -153,6 +166,20 @@ void CFileW::SetLength(uint64_t newLength) {
         result = ftruncate(static_cast<int>(m_hFile), static_cast<off_t>(newLength));
     } while (result != 0 && errno == EINTR);
     if (result != 0) ThrowFileException(ErrnoError(), m_strFileName);
+}
+
+void CFileW::Allocate(uint64_t newLength) {
+    if (newLength > 0 && newLength <= static_cast<uint64_t>(INT64_MAX)) {
+        int result;
+        do {
+            result = fallocate(static_cast<int>(m_hFile), 0, 0, static_cast<off_t>(newLength));
+        } while (result != 0 && errno == EINTR);
+        // File systems without the call (or without it for this file) just get the length.
+        if (result != 0 && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+            ThrowFileException(ErrnoError(), m_strFileName);
+        }
+    }
+    SetLength(newLength);
 }
 
 uint64_t CFileW::GetLength() const {

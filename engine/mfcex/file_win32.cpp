@@ -78,7 +78,11 @@ uint32_t CFileW::OpenHandle(const std::u16string& path, uint32_t flags) {
         default: share = 0; break;  // compatibility and exclusive: no sharing
     }
     DWORD disposition = OPEN_EXISTING;
-    if (flags & modeCreate) disposition = (flags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+    if (flags & modeCreateNew) {
+        disposition = CREATE_NEW;
+    } else if (flags & modeCreate) {
+        disposition = (flags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+    }
     SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, (flags & modeNoInherit) ? FALSE : TRUE};
 
     const HANDLE handle = CreateFileW(Wide(full), access, share, &security, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -162,6 +166,17 @@ uint64_t CFileW::GetPosition() const {
 void CFileW::SetLength(uint64_t newLength) {
     Seek(static_cast<int64_t>(newLength), begin);
     if (!SetEndOfFile(AsHandle(m_hFile))) ThrowFileException(LastError(), m_strFileName);
+}
+
+void CFileW::Allocate(uint64_t newLength) {
+    // Only a hint: where the file system (or Wine) cannot reserve room, the length alone is set.
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(newLength);
+    const DWORD lastError = GetLastError();
+    if (!SetFileInformationByHandle(AsHandle(m_hFile), FileAllocationInfo, &allocation, sizeof allocation)) {
+        SetLastError(lastError);
+    }
+    SetLength(newLength);
 }
 
 uint64_t CFileW::GetLength() const {

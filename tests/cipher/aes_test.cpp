@@ -88,8 +88,9 @@ TEST(AesPaths, PortableAndAesNiGiveIdenticalBytes) {
             EXPECT_EQ(a, b) << "ECB decrypt";
 
             Bytes chainA = iv, chainB = iv;
+            b = data;  // in place on one side
             portable.EncryptCbc(chainA.data(), data.data(), a.data(), blocks);
-            accelerated.EncryptCbc(chainB.data(), data.data(), b.data(), blocks);
+            accelerated.EncryptCbc(chainB.data(), b.data(), b.data(), blocks);
             EXPECT_EQ(a, b) << "CBC encrypt";
             EXPECT_EQ(chainA, chainB);
             EXPECT_EQ(Bytes(a.end() - 16, a.end()), chainA) << "chain is the last ciphertext block";

@@ -38,6 +38,11 @@ TEST(FileW, OpenModesCreateTruncateOrKeep) {
         {"create without truncation keeps", true, false, kContainerWrite | CFileW::modeNoTruncate, 0, "abcdef"},
         {"create without truncation makes", false, false, kContainerWrite | CFileW::modeNoTruncate, 0, ""},
         {"create in missing folder", false, true, kContainerWrite, WinError::kPathNotFound, ""},
+        {"create new makes", false, false, kContainerWrite | CFileW::modeCreateNew, 0, ""},
+        {"create new leaves existing", true, false, kContainerWrite | CFileW::modeCreateNew, WinError::kFileExists,
+         "abcdef"},
+        {"create new in missing folder", false, true, kContainerWrite | CFileW::modeCreateNew, WinError::kPathNotFound,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -62,7 +67,11 @@ TEST(FileW, OpenModesCreateTruncateOrKeep) {
             EXPECT_EQ(error.m_cause, CFileExceptionW::OsErrorToCause(error.m_lOsError));
             EXPECT_EQ(error.m_strFileName, path);
             EXPECT_FALSE(file.IsOpen());
-            EXPECT_FALSE(MfcexTest::Exists(path));
+            if (c.existsBefore) {
+                EXPECT_EQ(MfcexTest::ReadFileBytes(path), c.contentAfter);
+            } else {
+                EXPECT_FALSE(MfcexTest::Exists(path));
+            }
         }
     }
 }
@@ -141,25 +150,44 @@ TEST(FileW, SeekMovesFromEachOrigin) {
     }
 }
 
-TEST(FileW, SetLengthExtendsWithZerosAndCuts) {
-    TempFolder folder;
-    const std::u16string path = folder.Join(u"len.bin");
-    {
-        CFileW file(path, kContainerWrite);
-        file.Write("hello world", 11);
-        file.SetLength(20);
-        EXPECT_EQ(file.GetLength(), 20u);
-        EXPECT_EQ(file.GetPosition(), 20u);
-        file.Close();
+// Allocate must leave the same file as SetLength, with the room reserved beforehand.
+TEST(FileW, SetLengthAndAllocateExtendWithZerosAndCut) {
+    for (const bool allocate : {false, true}) {
+        SCOPED_TRACE(allocate ? "Allocate" : "SetLength");
+        const auto setLength = [&](CFileW& file, uint64_t length) {
+            if (allocate) {
+                file.Allocate(length);
+            } else {
+                file.SetLength(length);
+            }
+        };
+        TempFolder folder;
+        const std::u16string path = folder.Join(u"len.bin");
+        {
+            CFileW file(path, kContainerWrite);
+            file.Write("hello world", 11);
+            setLength(file, 20);
+            EXPECT_EQ(file.GetLength(), 20u);
+            EXPECT_EQ(file.GetPosition(), 20u);
+            file.Close();
+        }
+        EXPECT_EQ(MfcexTest::ReadFileBytes(path), std::string("hello world") + std::string(9, '\0'));
+        {
+            CFileW file(path, CFileW::modeReadWrite);
+            setLength(file, 5);
+            EXPECT_EQ(file.GetLength(), 5u);
+            file.Write("!", 1);
+        }
+        EXPECT_EQ(MfcexTest::ReadFileBytes(path), "hello!");
+        {
+            CFileW file(path, CFileW::modeReadWrite);
+            setLength(file, 0);
+            EXPECT_EQ(file.GetLength(), 0u);
+            setLength(file, 3);
+            file.WriteAt(1, "Z", 1);
+        }
+        EXPECT_EQ(MfcexTest::ReadFileBytes(path), std::string("\0Z\0", 3));
     }
-    EXPECT_EQ(MfcexTest::ReadFileBytes(path), std::string("hello world") + std::string(9, '\0'));
-    {
-        CFileW file(path, CFileW::modeReadWrite);
-        file.SetLength(5);
-        EXPECT_EQ(file.GetLength(), 5u);
-        file.Write("!", 1);
-    }
-    EXPECT_EQ(MfcexTest::ReadFileBytes(path), "hello!");
 }
 
 TEST(FileW, PositionalTransfers) {

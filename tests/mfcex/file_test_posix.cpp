@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -116,10 +118,36 @@ TEST(FileWPosix, DotNamesAreHidden) {
 
 TEST(FileWPosix, FoldersAreNotOpenedAsFiles) {
     TempFolder folder;
-    CFileExceptionW error;
-    CFileW file;
-    EXPECT_FALSE(file.Open(folder.Path(), 0x20, &error));
-    EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kAccessDenied));
+    for (const uint32_t flags : {0x20u, 0x1u, 0x2u, kContainerWrite}) {
+        SCOPED_TRACE(flags);
+        CFileExceptionW error;
+        CFileW file;
+        EXPECT_FALSE(file.Open(folder.Path(), flags, &error));
+        EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kAccessDenied));
+    }
+    EXPECT_TRUE(MFCEx::IsDirectory(folder.Path())) << "not truncated or replaced";
+}
+
+// Reading a file to copy it does not count as an access: its last-access time stays.
+TEST(FileWPosix, ReadingLeavesTheLastAccessTimeAlone) {
+    TempFolder folder;
+    const std::u16string path = folder.Join(u"source.bin");
+    {
+        CFileW file(path, kContainerWrite);
+        file.Write("contents", 8);
+    }
+    // An access time older than the last write: a relatime mount updates it on a read.
+    const struct timespec times[2] = {{1000000000, 0}, {UTIME_OMIT, UTIME_OMIT}};
+    ASSERT_EQ(utimensat(AT_FDCWD, std::filesystem::path(path).c_str(), times, 0), 0);
+    {
+        CFileW file(path, 0x20);
+        char buffer[16];
+        EXPECT_EQ(file.Read(buffer, sizeof buffer), 8u);
+        EXPECT_EQ(file.ReadAt(0, buffer, sizeof buffer), 8u);
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(std::filesystem::path(path).c_str(), &st), 0);
+    EXPECT_EQ(st.st_atim.tv_sec, 1000000000);
 }
 
 TEST(FileWPosix, NamesThatCannotBeUtf8AreRefused) {
