@@ -46,7 +46,7 @@ protected:
         return result;
     }
 
-    MfcexTest::TempFolder temp;
+    TestSupport::TempFolder temp;
     ScriptedRecorder recorder;
     std::vector<SLTDLibV2::EntryTestFailure> failures;
 };

@@ -82,7 +82,7 @@ protected:
         return path;
     }
 
-    MfcexTest::TempFolder temp;
+    TestSupport::TempFolder temp;
 };
 
 TEST_F(ContainerQueriesTest, ProbeTellsCurrentContainersFromEverythingElse) {

@@ -64,10 +64,10 @@ protected:
     std::u16string Out(const std::u16string& relative) const {
         return relative.empty() ? out : out + Platform::kPathSeparator + relative;
     }
-    std::string Read(const std::u16string& relative) const { return MfcexTest::ReadFileBytes(Out(relative)); }
-    void Put(const std::u16string& relative, const std::string& bytes) const { MfcexTest::WriteFileBytes(Out(relative), bytes); }
+    std::string Read(const std::u16string& relative) const { return TestSupport::ReadFileBytes(Out(relative)); }
+    void Put(const std::u16string& relative, const std::string& bytes) const { TestSupport::WriteFileBytes(Out(relative), bytes); }
 
-    MfcexTest::TempFolder temp;
+    TestSupport::TempFolder temp;
     std::u16string out = temp.Join(u"out");
     ScriptedRecorder recorder;
 };
@@ -123,7 +123,7 @@ TEST_F(DecryptPipelineTest, CreatesTheBaseFolderOneLevelOnly) {
     std::vector<char16_t> text(1024);
     SLTDLibV2::GetLastResultText(text.data(), static_cast<uint32_t>(text.size() * 2));
     EXPECT_EQ(std::u16string(text.data()), out + Platform::kPathSeparator + u"box");
-    EXPECT_FALSE(MfcexTest::Exists(out));
+    EXPECT_FALSE(TestSupport::Exists(out));
 }
 
 // --- Contents, times, attributes ----------------------------------------------------------------
@@ -461,7 +461,7 @@ TEST_P(HostileContainer, FailsWithTheFormatErrorAndWritesNothingOutsideTheOutput
     for (const std::string& item : Tree(temp.Path())) {
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), item), allowed.end()) << item;
     }
-    if (!c.partialName.empty() && MfcexTest::Exists(Out(std::u16string(c.partialName.begin(), c.partialName.end())))) {
+    if (!c.partialName.empty() && TestSupport::Exists(Out(std::u16string(c.partialName.begin(), c.partialName.end())))) {
         EXPECT_LE(fs::file_size(fs::path(Out(std::u16string(c.partialName.begin(), c.partialName.end())))), c.partialLimit);
     }
 }
@@ -501,7 +501,7 @@ protected:
             {u"下位" + sep + u"repetitive.txt", Repetitive(3 * kBuffer + 7)},
             {u"読み取り専用.txt", "read only"},
         };
-        for (const auto& [name, bytes] : files) MfcexTest::WriteFileBytes(src + sep + name, bytes);
+        for (const auto& [name, bytes] : files) TestSupport::WriteFileBytes(src + sep + name, bytes);
         SLTDLibV2::MFCEx::SetAttributes(src + sep + u"読み取り専用.txt", 0x1);
         return src;
     }
@@ -540,7 +540,7 @@ TEST_P(RoundTrip, WhatIsEncryptedIsRestoredWithTimesAndAttributes) {
             const std::u16string to = restored + Platform::kPathSeparator + name;
             const AttributeData original = Attributes(from);
             const AttributeData copy = Attributes(to);
-            EXPECT_EQ(MfcexTest::ReadFileBytes(to), bytes) << Utf8(name);
+            EXPECT_EQ(TestSupport::ReadFileBytes(to), bytes) << Utf8(name);
             EXPECT_EQ(copy.lastWrite, original.lastWrite) << Utf8(name);
             EXPECT_EQ(copy.attributes & 0x37, original.attributes & 0x37) << Utf8(name);
         }

@@ -16,7 +16,7 @@
 #include "engine/engine_api.h"
 #include "engine/notification_recorder.h"
 #include "engine/progress_records.h"
-#include "mfcex/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace DecryptTest {
 

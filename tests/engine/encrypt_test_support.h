@@ -28,12 +28,12 @@
 #include "engine/engine_api.h"
 #include "engine/job_notifier.h"
 #include "engine/progress_records.h"
-#include "tests/mfcex/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace EncryptTest {
 
 using Bytes = std::vector<uint8_t>;
-using MfcexTest::TempFolder;
+using TestSupport::TempFolder;
 
 // ---- files -------------------------------------------------------------------------------
 
@@ -47,7 +47,7 @@ inline Bytes ReadFile(const std::u16string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool Exists(const std::u16string& path) { return MfcexTest::Exists(path); }
+inline bool Exists(const std::u16string& path) { return TestSupport::Exists(path); }
 
 inline void MakeFolder(const std::u16string& path) { std::filesystem::create_directories(std::filesystem::path(path)); }
 

@@ -25,7 +25,7 @@ std::vector<fs::path> Inputs(const std::string& target) {
 }
 
 Bytes ReadAll(const fs::path& path) {
-    const std::string text = MfcexTest::ReadFileBytes(path.u16string());
+    const std::string text = TestSupport::ReadFileBytes(path.u16string());
     return Bytes(text.begin(), text.end());
 }
 
@@ -47,7 +47,7 @@ protected:
             case Expect::kSeedTree:
                 EXPECT_EQ(returned, 0) << input;
                 EXPECT_EQ(Items(), kSeedTree) << input;
-                EXPECT_EQ(MfcexTest::ReadFileBytes(temp.Join(u"out/a.txt")), "alpha beta gamma\n") << input;
+                EXPECT_EQ(TestSupport::ReadFileBytes(temp.Join(u"out/a.txt")), "alpha beta gamma\n") << input;
                 break;
             case Expect::kFormatError:
                 EXPECT_EQ(returned, 10) << input;

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "mfcex/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace HostileTest {
 
@@ -25,7 +25,7 @@ protected:
     std::string AnsiOutput() const { return Ascii(Output()); }
 
     void WriteContainer(const Bytes& bytes) const {
-        MfcexTest::WriteFileBytes(Container(), std::string(bytes.begin(), bytes.end()));
+        TestSupport::WriteFileBytes(Container(), std::string(bytes.begin(), bytes.end()));
     }
     void MakeOutput() const { fs::create_directories(fs::path(Output())); }
 
@@ -48,7 +48,7 @@ protected:
     // The temporary folder's path is ASCII: its 8-bit form for the legacy engine.
     static std::string Ascii(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-    MfcexTest::TempFolder temp;
+    TestSupport::TempFolder temp;
 };
 
 // Nothing but the container and the (empty) output folder.

@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> CorpusInputs(const std::string& target) {
     std::vector<std::string> inputs;
     for (const auto& item : fs::directory_iterator(fs::path(VAULTRIX_FUZZ_CORPUS) / target)) {
-        inputs.push_back(MfcexTest::ReadFileBytes(item.path().u16string()));
+        inputs.push_back(TestSupport::ReadFileBytes(item.path().u16string()));
     }
     return inputs;
 }

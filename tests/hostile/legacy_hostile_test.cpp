@@ -95,7 +95,7 @@ TEST_F(HostileFixture, TheLegacySampleItselfRestores) {
     const std::string command = "E -p\"pass\" -edir\"" + AnsiOutput() + "\" -ao1 -edo0 \"" + AnsiContainer() + "\"";
     EXPECT_EQ(SLTDLibV1::RunJob(command.c_str()), 0);
     EXPECT_EQ(Items(), (std::vector<std::string>{"c.lock", "out/", "out/b.bin", "out/docs/", "out/docs/a.txt"}));
-    EXPECT_EQ(MfcexTest::ReadFileBytes(temp.Join(u"out/docs/a.txt")), "alpha");
+    EXPECT_EQ(TestSupport::ReadFileBytes(temp.Join(u"out/docs/a.txt")), "alpha");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/path_separator.h"
-#include "platform/secure_random.h"
+#include "support/temp_folder.h"
 
 namespace LegacyTest {
 
@@ -33,45 +33,26 @@ inline Name Ascii(const std::string& text) { return {text, std::u16string(text.b
 
 inline std::string AnsiSeparator() { return std::string(1, static_cast<char>(Platform::kPathSeparator)); }
 
+// The shared temporary folder, also handed out in its 8-bit form (its path is ASCII).
 class TempFolder {
 public:
     TempFolder() {
-        unsigned char bytes[8] = {};
-        Platform::FillSecureRandom(bytes, sizeof bytes);
-        std::string name = "vx-legacy-";
-        for (unsigned char b : bytes) {
-            name += "0123456789abcdef"[b >> 4];
-            name += "0123456789abcdef"[b & 15];
-        }
-        m_folder = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directory(m_folder);
-        const std::u16string wide = m_folder.u16string();
-        for (char16_t c : wide) {
+        for (char16_t c : m_folder.Path()) {
             if (c >= 0x80) throw std::runtime_error("the temporary folder's path is not ASCII");
             m_ansi.push_back(static_cast<char>(c));
         }
-    }
-    ~TempFolder() {
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(m_folder, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::add, error);
-        }
-        std::filesystem::remove_all(m_folder, error);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     // The folder joined with a relative name, in both forms.
     Name Join(const Name& relative) const {
-        return {m_ansi + AnsiSeparator() + relative.ansi,
-                m_folder.u16string() + Platform::kPathSeparator + relative.wide};
+        return {m_ansi + AnsiSeparator() + relative.ansi, m_folder.Join(relative.wide)};
     }
-    Name Path() const { return {m_ansi, m_folder.u16string()}; }
+    Name Path() const { return {m_ansi, m_folder.Path()}; }
 
 private:
-    std::filesystem::path m_folder;
+    TestSupport::TempFolder m_folder;
     std::string m_ansi;
 };
 

@@ -5,13 +5,13 @@
 
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/file_system.h"
-#include "mfcex/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/os_error.h"
 
 namespace {
 
 using SLTDLibV2::MFCEx::CFileFindW;
-using MfcexTest::TempFolder;
+using TestSupport::TempFolder;
 namespace WinError = Platform::WinError;
 
 // U+20BB7 (outside the basic plane: a surrogate pair in UTF-16).
@@ -21,9 +21,9 @@ const std::u16string kNonBmpName = u"\U00020BB7野家.dat";
 struct Fixture {
     TempFolder folder;
     Fixture() {
-        MfcexTest::WriteFileBytes(folder.Join(u"plain.txt"), "abc");
-        MfcexTest::WriteFileBytes(folder.Join(u"日本語.txt"), "12345");
-        MfcexTest::WriteFileBytes(folder.Join(kNonBmpName), "");
+        TestSupport::WriteFileBytes(folder.Join(u"plain.txt"), "abc");
+        TestSupport::WriteFileBytes(folder.Join(u"日本語.txt"), "12345");
+        TestSupport::WriteFileBytes(folder.Join(kNonBmpName), "");
         SLTDLibV2::MFCEx::CreateDirectory(folder.Join(u"サブ"));
     }
 };

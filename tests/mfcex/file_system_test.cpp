@@ -2,7 +2,7 @@
 
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_system.h"
-#include "mfcex/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/os_error.h"
 
 namespace {
@@ -11,7 +11,7 @@ using SLTDLibV2::AttributeData;
 using SLTDLibV2::FileTime;
 using SLTDLibV2::MFCEx::CFileExceptionW;
 using SLTDLibV2::MFCEx::CFileW;
-using MfcexTest::TempFolder;
+using TestSupport::TempFolder;
 namespace Attr = SLTDLibV2::Attr;
 namespace MFCEx = SLTDLibV2::MFCEx;
 namespace WinError = Platform::WinError;
@@ -40,7 +40,7 @@ void ExpectFileError(Call call, uint32_t osError, const std::u16string& path) {
 TEST(FileSystem, AttributeDataOfFileAndFolder) {
     TempFolder folder;
     const std::u16string file = folder.Join(u"五バイト.txt");
-    MfcexTest::WriteFileBytes(file, "12345");
+    TestSupport::WriteFileBytes(file, "12345");
     const AttributeData fileData = MFCEx::GetAttributeData(file);
     EXPECT_EQ(fileData.Size(), 5u);
     EXPECT_FALSE(fileData.IsDirectory());
@@ -50,7 +50,7 @@ TEST(FileSystem, AttributeDataOfFileAndFolder) {
 
     const std::u16string sub = folder.Join(u"サブ");
     ASSERT_TRUE(MFCEx::CreateDirectory(sub));
-    MfcexTest::WriteFileBytes(sub + Platform::kPathSeparator + u"inner", "content");
+    TestSupport::WriteFileBytes(sub + Platform::kPathSeparator + u"inner", "content");
     const AttributeData folderData = MFCEx::GetAttributeData(sub);
     EXPECT_TRUE(folderData.IsDirectory());
     EXPECT_EQ(folderData.sizeHigh, 0u);
@@ -80,7 +80,7 @@ TEST(FileSystem, MissingItemsReportNotFoundWithThePath) {
 TEST(FileSystem, ReadOnlyAttributeIsSetAndCleared) {
     TempFolder folder;
     const std::u16string path = folder.Join(u"ro.txt");
-    MfcexTest::WriteFileBytes(path, "keep");
+    TestSupport::WriteFileBytes(path, "keep");
     MFCEx::SetAttributes(path, Attr::kReadOnly);
     EXPECT_TRUE(MFCEx::GetAttributeData(path).attributes & Attr::kReadOnly);
     // Setting it again changes nothing and does not fail.
@@ -97,25 +97,25 @@ TEST(FileSystem, ReplaceFileOverAReadOnlyTarget) {
     TempFolder folder;
     const std::u16string target = folder.Join(u"設定.dat");
     const std::u16string source = folder.Join(u"設定.tmp");
-    MfcexTest::WriteFileBytes(target, "old");
+    TestSupport::WriteFileBytes(target, "old");
     MFCEx::SetAttributes(target, Attr::kReadOnly);
 
     // A failed replacement leaves the target as it was, read-only mark included.
     ExpectFileError([&] { MFCEx::ReplaceFile(source, target); }, WinError::kFileNotFound, target);
-    EXPECT_EQ(MfcexTest::ReadFileBytes(target), "old");
+    EXPECT_EQ(TestSupport::ReadFileBytes(target), "old");
     EXPECT_TRUE(MFCEx::GetAttributeData(target).attributes & Attr::kReadOnly);
 
-    MfcexTest::WriteFileBytes(source, "new contents");
+    TestSupport::WriteFileBytes(source, "new contents");
     MFCEx::ReplaceFile(source, target);
-    EXPECT_EQ(MfcexTest::ReadFileBytes(target), "new contents");
-    EXPECT_FALSE(MfcexTest::Exists(source));
+    EXPECT_EQ(TestSupport::ReadFileBytes(target), "new contents");
+    EXPECT_FALSE(TestSupport::Exists(source));
 }
 
 TEST(FileSystem, CreateAndRemoveDirectories) {
     TempFolder folder;
     const std::u16string sub = folder.Join(u"新しいフォルダ");
     const std::u16string file = folder.Join(u"file.txt");
-    MfcexTest::WriteFileBytes(file, "x");
+    TestSupport::WriteFileBytes(file, "x");
 
     EXPECT_TRUE(MFCEx::CreateDirectory(sub));
     EXPECT_TRUE(MFCEx::IsDirectory(sub));
@@ -126,18 +126,18 @@ TEST(FileSystem, CreateAndRemoveDirectories) {
     EXPECT_FALSE(MFCEx::IsDirectory(file));
 
     const std::u16string inner = sub + Platform::kPathSeparator + u"inner.txt";
-    MfcexTest::WriteFileBytes(inner, "y");
+    TestSupport::WriteFileBytes(inner, "y");
     ExpectFileError([&] { MFCEx::RemoveDirectory(sub); }, WinError::kDirNotEmpty, sub);
     ASSERT_TRUE(MFCEx::DeleteFile(inner));
     MFCEx::RemoveDirectory(sub);
-    EXPECT_FALSE(MfcexTest::Exists(sub));
+    EXPECT_FALSE(TestSupport::Exists(sub));
     ExpectFileError([&] { MFCEx::RemoveDirectory(sub); }, WinError::kFileNotFound, sub);
 }
 
 TEST(FileSystem, DeleteFileReportsByResult) {
     TempFolder folder;
     const std::u16string file = folder.Join(u"del.txt");
-    MfcexTest::WriteFileBytes(file, "x");
+    TestSupport::WriteFileBytes(file, "x");
     struct Case {
         std::u16string path;
         bool deleted;
@@ -155,8 +155,8 @@ TEST(FileSystem, DeleteFileReportsByResult) {
             EXPECT_EQ(Platform::LastOsError(), c.lastError);
         }
     }
-    EXPECT_FALSE(MfcexTest::Exists(file));
-    EXPECT_TRUE(MfcexTest::Exists(folder.Path()));
+    EXPECT_FALSE(TestSupport::Exists(file));
+    EXPECT_TRUE(TestSupport::Exists(folder.Path()));
 }
 
 TEST(FileSystem, FolderTimesAreSet) {
@@ -178,7 +178,7 @@ TEST(FileSystem, FolderTimesAreSet) {
 TEST(FileSystem, LongAndFullPathNames) {
     TempFolder folder;
     const std::u16string file = folder.Join(u"長い名前のファイル.txt");
-    MfcexTest::WriteFileBytes(file, "x");
+    TestSupport::WriteFileBytes(file, "x");
     EXPECT_EQ(MFCEx::GetLongPathName(file), file);
 
     // Relative paths are resolved against the current folder, "." and ".." by text.

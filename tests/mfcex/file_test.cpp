@@ -5,7 +5,7 @@
 
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_system.h"
-#include "mfcex/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/os_error.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using SLTDLibV2::FileTime;
 using SLTDLibV2::MFCEx::CFileExceptionW;
 using SLTDLibV2::MFCEx::CFileW;
-using MfcexTest::TempFolder;
+using TestSupport::TempFolder;
 namespace WinError = Platform::WinError;
 
 constexpr uint32_t kContainerWrite = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;  // 0x1022
@@ -49,7 +49,7 @@ TEST(FileW, OpenModesCreateTruncateOrKeep) {
         TempFolder folder;
         const std::u16string path = c.inMissingFolder ? folder.Join(u"missing") + Platform::kPathSeparator + u"a.bin"
                                                       : folder.Join(u"a.bin");
-        if (c.existsBefore) MfcexTest::WriteFileBytes(path, "abcdef");
+        if (c.existsBefore) TestSupport::WriteFileBytes(path, "abcdef");
 
         CFileW file;
         CFileExceptionW error;
@@ -61,16 +61,16 @@ TEST(FileW, OpenModesCreateTruncateOrKeep) {
             EXPECT_EQ(file.GetLength(), c.contentAfter.size());
             file.Close();
             EXPECT_FALSE(file.IsOpen());
-            EXPECT_EQ(MfcexTest::ReadFileBytes(path), c.contentAfter);
+            EXPECT_EQ(TestSupport::ReadFileBytes(path), c.contentAfter);
         } else {
             EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(c.osError));
             EXPECT_EQ(error.m_cause, CFileExceptionW::OsErrorToCause(error.m_lOsError));
             EXPECT_EQ(error.m_strFileName, path);
             EXPECT_FALSE(file.IsOpen());
             if (c.existsBefore) {
-                EXPECT_EQ(MfcexTest::ReadFileBytes(path), c.contentAfter);
+                EXPECT_EQ(TestSupport::ReadFileBytes(path), c.contentAfter);
             } else {
-                EXPECT_FALSE(MfcexTest::Exists(path));
+                EXPECT_FALSE(TestSupport::Exists(path));
             }
         }
     }
@@ -100,13 +100,13 @@ TEST(FileW, RelativePathIsMadeAbsolute) {
     }
     std::filesystem::current_path(before);
     EXPECT_EQ(opened, folder.Join(u"rel.bin"));
-    EXPECT_TRUE(MfcexTest::Exists(folder.Join(u"rel.bin")));
+    EXPECT_TRUE(TestSupport::Exists(folder.Join(u"rel.bin")));
 }
 
 TEST(FileW, ReadingPastTheEndReturnsFewerBytes) {
     TempFolder folder;
     const std::u16string path = folder.Join(u"ten.bin");
-    MfcexTest::WriteFileBytes(path, "0123456789");
+    TestSupport::WriteFileBytes(path, "0123456789");
     CFileW file(path, kSourceRead);
     char buffer[16] = {};
     ASSERT_EQ(file.Read(buffer, sizeof buffer), 10u);
@@ -171,14 +171,14 @@ TEST(FileW, SetLengthAndAllocateExtendWithZerosAndCut) {
             EXPECT_EQ(file.GetPosition(), 20u);
             file.Close();
         }
-        EXPECT_EQ(MfcexTest::ReadFileBytes(path), std::string("hello world") + std::string(9, '\0'));
+        EXPECT_EQ(TestSupport::ReadFileBytes(path), std::string("hello world") + std::string(9, '\0'));
         {
             CFileW file(path, CFileW::modeReadWrite);
             setLength(file, 5);
             EXPECT_EQ(file.GetLength(), 5u);
             file.Write("!", 1);
         }
-        EXPECT_EQ(MfcexTest::ReadFileBytes(path), "hello!");
+        EXPECT_EQ(TestSupport::ReadFileBytes(path), "hello!");
         {
             CFileW file(path, CFileW::modeReadWrite);
             setLength(file, 0);
@@ -186,7 +186,7 @@ TEST(FileW, SetLengthAndAllocateExtendWithZerosAndCut) {
             setLength(file, 3);
             file.WriteAt(1, "Z", 1);
         }
-        EXPECT_EQ(MfcexTest::ReadFileBytes(path), std::string("\0Z\0", 3));
+        EXPECT_EQ(TestSupport::ReadFileBytes(path), std::string("\0Z\0", 3));
     }
 }
 
@@ -205,7 +205,7 @@ TEST(FileW, PositionalTransfers) {
     std::string expected(103, '\0');
     expected.replace(2, 2, "xy");
     expected.replace(100, 3, "abc");
-    EXPECT_EQ(MfcexTest::ReadFileBytes(path), expected);
+    EXPECT_EQ(TestSupport::ReadFileBytes(path), expected);
 }
 
 TEST(FileW, FileTimesRoundTripThroughAttributeData) {

@@ -14,7 +14,7 @@
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/file_system.h"
-#include "mfcex/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/os_error.h"
 
 namespace {
@@ -22,7 +22,7 @@ namespace {
 using SLTDLibV2::MFCEx::CFileExceptionW;
 using SLTDLibV2::MFCEx::CFileFindW;
 using SLTDLibV2::MFCEx::CFileW;
-using MfcexTest::TempFolder;
+using TestSupport::TempFolder;
 namespace Attr = SLTDLibV2::Attr;
 namespace MFCEx = SLTDLibV2::MFCEx;
 namespace WinError = Platform::WinError;
@@ -40,7 +40,7 @@ TEST(FileWPosix, PathsOf300CharactersOpen) {
         file.Write("long", 4);
         EXPECT_EQ(file.GetFilePath(), path);
     }
-    EXPECT_EQ(MfcexTest::ReadFileBytes(path), "long");
+    EXPECT_EQ(TestSupport::ReadFileBytes(path), "long");
     CFileFindW find;
     EXPECT_TRUE(find.FindFile(path));
 }
@@ -81,7 +81,7 @@ TEST(FileWPosix, WriteBeyondTheFileSizeLimitIsDiskFull) {
 TEST(FileWPosix, ReadOnlyRemovesEveryWritePermission) {
     TempFolder folder;
     const std::u16string path = folder.Join(u"ro.txt");
-    MfcexTest::WriteFileBytes(path, "x");
+    TestSupport::WriteFileBytes(path, "x");
     const std::filesystem::path native(path);
     std::filesystem::permissions(native, std::filesystem::perms::group_write | std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::add);
@@ -102,8 +102,8 @@ TEST(FileWPosix, ReadOnlyRemovesEveryWritePermission) {
 
 TEST(FileWPosix, DotNamesAreHidden) {
     TempFolder folder;
-    MfcexTest::WriteFileBytes(folder.Join(u".profile"), "x");
-    MfcexTest::WriteFileBytes(folder.Join(u"visible.txt"), "x");
+    TestSupport::WriteFileBytes(folder.Join(u".profile"), "x");
+    TestSupport::WriteFileBytes(folder.Join(u"visible.txt"), "x");
     EXPECT_TRUE(MFCEx::GetAttributeData(folder.Join(u".profile")).attributes & Attr::kHidden);
     EXPECT_FALSE(MFCEx::GetAttributeData(folder.Join(u"visible.txt")).attributes & Attr::kHidden);
     CFileFindW find;

@@ -8,7 +8,7 @@
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/file_system.h"
-#include "mfcex/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/os_error.h"
 
 namespace {
@@ -17,7 +17,7 @@ using SLTDLibV2::FileTime;
 using SLTDLibV2::MFCEx::CFileExceptionW;
 using SLTDLibV2::MFCEx::CFileFindW;
 using SLTDLibV2::MFCEx::CFileW;
-using MfcexTest::TempFolder;
+using TestSupport::TempFolder;
 namespace Attr = SLTDLibV2::Attr;
 namespace MFCEx = SLTDLibV2::MFCEx;
 namespace WinError = Platform::WinError;
@@ -47,7 +47,7 @@ TEST(FileWWin32, FullPathsOf260CharactersOrMoreAreRefused) {
         EXPECT_EQ(error.m_lOsError, -1);
         EXPECT_EQ(error.m_cause, CFileExceptionW::badPath);
         EXPECT_EQ(error.m_strFileName, path);
-        EXPECT_FALSE(MfcexTest::Exists(path));
+        EXPECT_FALSE(TestSupport::Exists(path));
         try {
             CFileW thrown(path, kContainerWrite);
             ADD_FAILURE() << "opened";
@@ -111,7 +111,7 @@ TEST(FileWWin32, AllThreeTimesRoundTrip) {
 TEST(FileWWin32, ReadOnlyFilesRefuseWriting) {
     TempFolder folder;
     const std::u16string path = folder.Join(u"ro.txt");
-    MfcexTest::WriteFileBytes(path, "x");
+    TestSupport::WriteFileBytes(path, "x");
     MFCEx::SetAttributes(path, Attr::kReadOnly);
     Platform::SetLastOsError(0);
     EXPECT_FALSE(MFCEx::DeleteFile(path));

@@ -11,14 +11,14 @@
 #include "platform/path_separator.h"
 #include "platform/secure_random.h"
 
-namespace MfcexTest {
+namespace TestSupport {
 
 class TempFolder {
 public:
     TempFolder() {
         unsigned char bytes[8] = {};
         Platform::FillSecureRandom(bytes, sizeof bytes);
-        std::string name = "vx-mfcex-";
+        std::string name = "vx-test-";
         for (unsigned char b : bytes) {
             name += "0123456789abcdef"[b >> 4];
             name += "0123456789abcdef"[b & 15];
@@ -61,4 +61,4 @@ inline bool Exists(const std::u16string& path) {
     return std::filesystem::exists(std::filesystem::path(path), error);
 }
 
-}  // namespace MfcexTest
+}  // namespace TestSupport
