@@ -6,9 +6,11 @@
 #   tree  many small files in folders: `tar cf - | openssl enc`, `7zz -mx0 -p`
 #   huge  one larger random file, ours only: peak resident memory must not grow with size
 #   text  text-like data in a compressed container (-eComp) beside `gzip -6`
+# It also times the serial CBC chain alone (cipher_bench, one core): no container of the big
+# file can be written faster, so the line "big create / chain alone" says how close we are.
 # Absolute times drift on shared machines; ratios measured side by side hold.
 #
-# Usage: bench/pipeline_vs_reference.sh [path/to/vx_runjob]
+# Usage: bench/pipeline_vs_reference.sh [path/to/vx_runjob [path/to/cipher_bench]]
 # Environment (defaults in brackets):
 #   BENCH_BIG_MIB     size of the large file in MiB [1024]
 #   BENCH_HUGE_MIB    size of the larger file in MiB; 0 skips it [4096]
@@ -19,10 +21,11 @@
 #   BENCH_RUNS        runs per measurement; the median is shown [1]
 #   BENCH_DIR         where the temporary work folder is made [$TMPDIR or /tmp]
 # Files are read from the page cache (the data was just written); nothing is flushed.
-# Builds nothing: build the vx_runjob target first.
+# Builds nothing: build the vx_runjob and cipher_bench targets first.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runjob=${1:-$here/build/native/bench/vx_runjob}
+cipher_bench=${2:-$(dirname "$runjob")/cipher_bench}
 big_mib=${BENCH_BIG_MIB:-1024}
 huge_mib=${BENCH_HUGE_MIB:-4096}
 text_mib=${BENCH_TEXT_MIB:-256}
@@ -32,6 +35,7 @@ max_kib=${BENCH_MAX_KIB:-8}
 runs=${BENCH_RUNS:-1}
 
 [[ -x $runjob ]] || { echo "vx_runjob not found at $runjob (build the vx_runjob target)" >&2; exit 1; }
+[[ -x $cipher_bench ]] || { echo "cipher_bench not found at $cipher_bench (build the cipher_bench target)" >&2; exit 1; }
 for tool in openssl 7zz gzip tar python3 /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
@@ -155,6 +159,15 @@ if ((text_mib > 0)); then
     rm -f "$out/text.gz" "$out/text.out"
 fi
 
+# The chain alone: our fastest AES-128-CBC encryption (AES-NI where the processor has it) in
+# bytes per second of one core, turned into seconds for the big file.
+chain_bps=$("$cipher_bench" --benchmark_format=csv --benchmark_min_time=2 \
+    --benchmark_filter='AES128_CBC_Encrypt' 2>/dev/null | awk -F, '
+    /^name,/ { for (i = 1; i <= NF; ++i) if ($i == "bytes_per_second") col = i; next }
+    col && $col + 0 > best { best = $col + 0 }
+    END { print best + 0 }')
+chain_s=$(awk -v b="$chain_bps" -v m="$big_mib" 'BEGIN { if (b > 0) printf "%.2f", m * 1048576 / b; else print "n/a" }')
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "n/a" }'; }
 wall_of() { local v=${result["$1"]:-n/a n/a}; echo "${v%% *}"; }
 rss_of() { local v=${result["$1"]:-n/a n/a}; echo "${v#* }"; }
@@ -165,6 +178,7 @@ echo "big: ${big_mib} MiB random file; tree: $files files of 0-${max_kib} KiB in
 ((huge_mib > 0)) && echo "huge: ${huge_mib} MiB random file"
 ((text_mib > 0)) && echo "text: ${text_mib} MiB text-like file, compressed container (-eComp)"
 echo "median of $runs run(s); ratio = our wall time / that tool's (below 1: we are faster)"
+echo "serial CBC chain alone for the big file (one core, no file work): $chain_s s"
 printf '%-14s %-9s %10s %14s %8s\n' "operation" "tool" "wall s" "peak RSS MiB" "ratio"
 row() {  # SET OP TOOLS...
     local set=$1 op=$2 tool
@@ -205,3 +219,9 @@ done
 if ((text_mib > 0)); then
     target "text compressed create / gzip -6" "$(ratio "$(wall_of 'text vaultrix create')" "$(wall_of 'text gzip create')")" 1.1
 fi
+
+# How close the big create is to what the chain allows, and the best ratio to openssl that
+# the chain alone would give in this run.
+echo
+printf '%-46s %8s\n' "big create / chain alone" "$(ratio "$(wall_of 'big vaultrix create')" "$chain_s")"
+printf '%-46s %8s\n' "chain alone / openssl enc (best possible)" "$(ratio "$chain_s" "$(wall_of 'big openssl create')")"

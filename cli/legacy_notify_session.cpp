@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cli/console.h"
 #include "cli/legacy_bridge.h"
 #include "engine/mfcex/file_system.h"
 #include "engine/progress_records.h"
@@ -23,19 +22,11 @@ intptr_t OnNotify(void* context, uint32_t, uintptr_t type, intptr_t record) {
 }  // namespace
 
 LegacyNotifySession::LegacyNotifySession(bool showProgress, OverwriteResponder::Mode overwriteMode)
-    : m_progress(showProgress), m_responder(overwriteMode) {
+    : NotifySessionBase(showProgress, overwriteMode) {
     SLTDLibV1::SetNotifyCallback(&OnNotify, this, kLegacyNotifyMessage);
 }
 
-LegacyNotifySession::~LegacyNotifySession() {
-    SLTDLibV1::ClearNotifyWindow();
-    m_progress.Clear();
-}
-
-intptr_t LegacyNotifySession::Reply() {
-    if (CancelRequested()) m_cancelled = true;
-    return m_cancelled ? -1 : 0;
-}
+LegacyNotifySession::~LegacyNotifySession() { SLTDLibV1::ClearNotifyWindow(); }
 
 intptr_t LegacyNotifySession::Handle(uint32_t type, const void* record) {
     namespace N = SLTDLibV1::LegacyNotify;
@@ -60,7 +51,6 @@ intptr_t LegacyNotifySession::Handle(uint32_t type, const void* record) {
             return Reply();
         }
         case N::kOverwriteQuestion: {
-            if (Reply() != 0) return -1;
             auto* legacy = static_cast<const SLTDLibV1::LegacyOverwriteQuestion*>(record);
             const std::u16string target = legacy->targetPath != nullptr ? FromLegacyText(legacy->targetPath) : u"";
             SLTDLibV2::OverwriteQuestionRecord question;
@@ -72,22 +62,12 @@ intptr_t LegacyNotifySession::Handle(uint32_t type, const void* record) {
                 SLTDLibV2::MFCEx::TryGetAttributeData(target, question.existing);
             }
             question.stored = legacy->stored;
-            int32_t answer = m_responder.Answer(question, m_progress);
-            if (answer < 1 || answer > 4) {
-                m_cancelled = true;
-                return -1;
-            }
-            return answer;
+            return Answer(question);
         }
         case N::kEncryptEnd:
-        case N::kDecryptEnd: {
-            if (static_cast<const SLTDLibV1::LegacyJobEndRecord*>(record)->success != 0) {
-                m_progress.Finish();
-            } else {
-                m_progress.Clear();
-            }
+        case N::kDecryptEnd:
+            End(static_cast<const SLTDLibV1::LegacyJobEndRecord*>(record)->success != 0);
             return 0;
-        }
         default: return Reply();
     }
 }

@@ -5,30 +5,16 @@
 // destruction.
 #include <cstdint>
 
-#include "cli/overwrite_responder.h"
-#include "cli/progress_display.h"
+#include "cli/notify_session_base.h"
 
 namespace Cli {
 
-class LegacyNotifySession {
+class LegacyNotifySession : public NotifySessionBase {
 public:
     LegacyNotifySession(bool showProgress, OverwriteResponder::Mode overwriteMode);
     ~LegacyNotifySession();
-    LegacyNotifySession(const LegacyNotifySession&) = delete;
-    LegacyNotifySession& operator=(const LegacyNotifySession&) = delete;
-
-    // True when the job was stopped by our answer (Ctrl-C, or "cancel" at a question).
-    bool CancelledByUs() const { return m_cancelled; }
-    const OverwriteResponder& Responder() const { return m_responder; }
 
     intptr_t Handle(uint32_t type, const void* record);
-
-private:
-    intptr_t Reply();
-
-    ProgressDisplay m_progress;
-    OverwriteResponder m_responder;
-    bool m_cancelled = false;
 };
 
 }  // namespace Cli

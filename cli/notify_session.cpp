@@ -1,6 +1,5 @@
 #include "cli/notify_session.h"
 
-#include "cli/console.h"
 #include "engine/engine_api.h"
 #include "engine/progress_records.h"
 
@@ -17,19 +16,11 @@ intptr_t OnNotify(void* context, uint32_t, uintptr_t type, intptr_t record) {
 }  // namespace
 
 NotifySession::NotifySession(bool showProgress, OverwriteResponder::Mode overwriteMode)
-    : m_progress(showProgress), m_responder(overwriteMode) {
+    : NotifySessionBase(showProgress, overwriteMode) {
     SLTDLibV2::SetNotifyCallback(&OnNotify, this, kNotifyMessage);
 }
 
-NotifySession::~NotifySession() {
-    SLTDLibV2::ClearNotifyWindow();
-    m_progress.Clear();
-}
-
-intptr_t NotifySession::Reply() {
-    if (CancelRequested()) m_cancelled = true;
-    return m_cancelled ? -1 : 0;
-}
+NotifySession::~NotifySession() { SLTDLibV2::ClearNotifyWindow(); }
 
 intptr_t NotifySession::Handle(uint32_t type, const void* record) {
     using namespace SLTDLibV2;
@@ -61,25 +52,11 @@ intptr_t NotifySession::Handle(uint32_t type, const void* record) {
             m_progress.Update(progress->bytesDone);
             return Reply();
         }
-        case N::kOverwriteQuestion: {
-            if (Reply() != 0) return -1;
-            int32_t answer = m_responder.Answer(*static_cast<const OverwriteQuestionRecord*>(record), m_progress);
-            if (answer < 1 || answer > 4) {
-                m_cancelled = true;
-                return -1;
-            }
-            return answer;
-        }
+        case N::kOverwriteQuestion: return Answer(*static_cast<const OverwriteQuestionRecord*>(record));
         case N::kEncryptEnd:
-        case N::kDecryptEnd: {
-            m_jobEnded = true;
-            if (static_cast<const JobEndRecord*>(record)->success != 0) {
-                m_progress.Finish();
-            } else {
-                m_progress.Clear();
-            }
+        case N::kDecryptEnd:
+            End(static_cast<const JobEndRecord*>(record)->success != 0);
             return 0;
-        }
         default: return Reply();
     }
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "cli/process_runner.h"
@@ -66,6 +67,7 @@ ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u
     HANDLE inRead, inWrite, outRead, outWrite, errRead, errWrite;
     if (!CreatePipe(&inRead, &inWrite, &inherit, 0) || !CreatePipe(&outRead, &outWrite, &inherit, 0) ||
         !CreatePipe(&errRead, &errWrite, &inherit, 0)) {
+        result.err = "CreatePipe failed with error " + std::to_string(GetLastError());
         return result;
     }
     SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
@@ -82,10 +84,12 @@ ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u
     std::wstring folder(options.workingFolder.begin(), options.workingFolder.end());
     BOOL started = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                   folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    const DWORD startError = started ? 0 : GetLastError();
     CloseHandle(inRead);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (!started) {
+        result.err = "CreateProcessW failed with error " + std::to_string(startError);
         CloseHandle(inWrite);
         CloseHandle(outRead);
         CloseHandle(errRead);

@@ -285,7 +285,7 @@ TEST(File, ClosedFileThrowsInvalidHandle) {
     };
     for (const auto& operation : operations) {
         const CFileException e = CatchFileException(operation);
-        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(e.m_cause, CFileException::invalidFile);
         EXPECT_EQ(e.m_lOsError, 6);
     }
     EXPECT_EQ(ReadRaw(folder.Native(u"closed.bin")), "abc");
@@ -310,7 +310,7 @@ TEST(FileException, CausesForWindowsErrors) {
         {38, CFileException::endOfFile},       {39, CFileException::diskFull},
         {112, CFileException::diskFull},       {131, CFileException::badSeek},
         {183, CFileException::accessDenied},   {206, CFileException::badPath},
-        {0, CFileException::generic},          {31, CFileException::generic},
+        {0, CFileException::generic},          {31, CFileException::hardIO},
         {87, CFileException::generic},
     };
     for (const auto& [osError, cause] : cases) {

@@ -1,0 +1,48 @@
+#pragma once
+// What both engines' notification sessions share: the progress line, the overwrite answers,
+// and the reply that turns a pressed Ctrl-C (or "cancel" at a question) into "stop the job".
+// The sessions derive from it and translate their engine's records into these calls.
+#include <cstdint>
+
+#include "cli/overwrite_responder.h"
+#include "cli/progress_display.h"
+
+namespace SLTDLibV2 {
+struct OverwriteQuestionRecord;
+}
+
+namespace Cli {
+
+class NotifySessionBase {
+public:
+    NotifySessionBase(const NotifySessionBase&) = delete;
+    NotifySessionBase& operator=(const NotifySessionBase&) = delete;
+
+    // True once the job has reported its end.
+    bool JobEnded() const { return m_jobEnded; }
+    // True when the job was stopped by our answer (Ctrl-C, or "cancel" at a question).
+    bool CancelledByUs() const { return m_cancelled; }
+    const OverwriteResponder& Responder() const { return m_responder; }
+    ProgressDisplay& Progress() { return m_progress; }
+
+protected:
+    NotifySessionBase(bool showProgress, OverwriteResponder::Mode overwriteMode)
+        : m_progress(showProgress), m_responder(overwriteMode) {}
+    ~NotifySessionBase() { m_progress.Clear(); }
+
+    // The answer to a progress notification: -1 (stop) once a cancel was asked for, else 0.
+    intptr_t Reply();
+    // The answer to an overwrite question: 1 to 4, or -1 to stop the job.
+    intptr_t Answer(const SLTDLibV2::OverwriteQuestionRecord& question);
+    // Records the end of the job and completes or clears the progress line.
+    void End(bool success);
+
+    ProgressDisplay m_progress;
+
+private:
+    OverwriteResponder m_responder;
+    bool m_jobEnded = false;
+    bool m_cancelled = false;
+};
+
+}  // namespace Cli
