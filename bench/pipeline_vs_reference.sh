@@ -20,7 +20,9 @@
 #   BENCH_MAX_KIB     largest tree file in KiB; sizes are uniform from 0 [8]
 #   BENCH_RUNS        runs per measurement; the median is shown [1]
 #   BENCH_DIR         where the temporary work folder is made [$TMPDIR or /tmp]
-# Files are read from the page cache (the data was just written); nothing is flushed.
+# Files are read from the page cache (the data was just written). Before every timed run the
+# written data of earlier runs is flushed (`sync`, untimed), so that no tool pays for the
+# write-back of the one measured before it; each run still writes into the page cache.
 # Builds nothing: build the vx_runjob and cipher_bench targets first.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -92,6 +94,7 @@ measure() {
     local walls=() rsses=() i stats
     for ((i = 0; i < runs; ++i)); do
         eval "$cleanup"
+        sync
         if ! /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/stdout" 2>"$work/stderr"; then
             echo "$name failed: $(head -c 300 "$work/stdout" "$work/stderr" | tr '\n' ' ')" >&2
             result[$name]="n/a n/a"

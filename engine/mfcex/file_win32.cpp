@@ -4,6 +4,7 @@
 #include "engine/mfcex/file.h"
 #include "platform/os_error.h"
 #include "platform/path_separator.h"
+#include "platform/tick_count.h"
 
 namespace SLTDLibV2::MFCEx {
 namespace {
@@ -30,12 +31,35 @@ std::u16string VolumeRoot(const std::u16string& full) {
     return {};
 }
 
+// How long a volume's flags are reused before the volume is asked again.
+constexpr uint32_t kVolumeFlagsLifetimeMs = 2000;
+
+// The file-system flags of the volume at root. A job opens thousands of files on one volume
+// and asking the volume is a round trip to its driver, so each thread keeps the last answer
+// for a short while (short, so that a drive swapped later is asked anew).
+bool VolumeFlags(const std::u16string& root, DWORD& fsFlags) {
+    struct LastAnswer {
+        std::u16string root;
+        DWORD flags = 0;
+        uint32_t askedAt = 0;
+    };
+    thread_local LastAnswer last;
+    const uint32_t now = Platform::TickCount();
+    if (!last.root.empty() && last.root == root && now - last.askedAt < kVolumeFlagsLifetimeMs) {
+        fsFlags = last.flags;
+        return true;
+    }
+    if (!GetVolumeInformationW(Wide(root), nullptr, 0, nullptr, nullptr, &fsFlags, nullptr, 0)) return false;
+    last = {root, fsFlags, now};
+    return true;
+}
+
 // Adapts a full path to volumes that do not keep case (upper case) or cannot store
 // Unicode names (the final component becomes the name the file system reports).
 void AdaptToVolume(std::u16string& full) {
     const std::u16string root = VolumeRoot(full);
     DWORD fsFlags = 0;
-    if (root.empty() || !GetVolumeInformationW(Wide(root), nullptr, 0, nullptr, nullptr, &fsFlags, nullptr, 0)) return;
+    if (root.empty() || !VolumeFlags(root, fsFlags)) return;
     if ((fsFlags & FILE_CASE_PRESERVED_NAMES) == 0) {
         std::wstring upper(full.size(), L'\0');
         if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, Wide(full), static_cast<int>(full.size()), upper.data(),

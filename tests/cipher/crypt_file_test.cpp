@@ -10,10 +10,12 @@
 #include <string>
 
 #include "cipher/create_crypter.h"
-#include "framework/temp_folder.h"  // tests/framework
+#include "support/temp_folder.h"
 #include "test_bytes.h"
 
 namespace {
+
+using TestSupport::TempFolder;
 
 constexpr unsigned kCreateReadWrite = CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite;
 
@@ -54,7 +56,7 @@ protected:
         ASSERT_EQ(c.create(c.algorithm, CipherId::kEcb, m_crypter), 0);
         const Bytes key = PseudoRandomBytes(static_cast<size_t>(c.keyLength), 99);
         ASSERT_EQ(m_crypter.SetKey(key.data(), c.keyLength, c.blockLength), 0);
-        m_path = m_folder.File(u"content.dat");
+        m_path = m_folder.Join(u"content.dat");
     }
 
     size_t Block() const { return static_cast<size_t>(GetParam().blockLength); }
@@ -101,7 +103,7 @@ TEST_P(CryptFileTest, PhysicalAndLogicalLengthsAroundBlockBoundaries) {
         SCOPED_TRACE(size);
         const Bytes content = NonZero(size, static_cast<uint32_t>(size));
         WriteWhole(content);
-        EXPECT_EQ(ReadRaw(m_folder.Native(u"content.dat")), ExpectedCiphertext(content));
+        EXPECT_EQ(ReadRaw(std::filesystem::path(m_folder.Join(u"content.dat"))), ExpectedCiphertext(content));
 
         auto file = OpenFile(CFile::modeRead | CFile::shareDenyWrite);
         EXPECT_EQ(file->GetLength(), size);
@@ -161,7 +163,7 @@ TEST_P(CryptFileTest, AppendsInSeveralPiecesReadBackWhole) {
     }
     file->Close();
     const Bytes expected(content.begin(), content.begin() + static_cast<ptrdiff_t>(written));
-    EXPECT_EQ(ReadRaw(m_folder.Native(u"content.dat")), ExpectedCiphertext(expected));
+    EXPECT_EQ(ReadRaw(std::filesystem::path(m_folder.Join(u"content.dat"))), ExpectedCiphertext(expected));
 
     file = OpenFile(CFile::modeRead);
     Bytes padded = expected;
@@ -217,7 +219,7 @@ TEST_P(CryptFileTest, WritingInsideABlockKeepsItsOtherBytes) {
     ASSERT_EQ(file->Read(next.data(), 2), 2u);
     EXPECT_EQ(next, Bytes(content.begin() + static_cast<ptrdiff_t>(b + 6), content.begin() + static_cast<ptrdiff_t>(b + 8)));
     file->Close();
-    EXPECT_EQ(ReadRaw(m_folder.Native(u"content.dat")), ExpectedCiphertext(content));
+    EXPECT_EQ(ReadRaw(std::filesystem::path(m_folder.Join(u"content.dat"))), ExpectedCiphertext(content));
 }
 
 TEST_P(CryptFileTest, RewritingShorterContentLeavesNoOldBytesInThePadding) {
@@ -232,7 +234,7 @@ TEST_P(CryptFileTest, RewritingShorterContentLeavesNoOldBytesInThePadding) {
         file->SeekToBegin();
         file->Write(shorter.data(), shorter.size());
     }
-    EXPECT_EQ(ReadRaw(m_folder.Native(u"content.dat")), ExpectedCiphertext(shorter));
+    EXPECT_EQ(ReadRaw(std::filesystem::path(m_folder.Join(u"content.dat"))), ExpectedCiphertext(shorter));
     auto file = OpenFile(CFile::modeRead);
     EXPECT_EQ(file->GetLength(), shorter.size());
 }
@@ -244,7 +246,7 @@ TEST_P(CryptFileTest, SetLengthRoundsUpToWholeBlocks) {
         SCOPED_TRACE(length);
         file->SetLength(length);
         file->Close();
-        EXPECT_EQ(std::filesystem::file_size(m_folder.Native(u"content.dat")), RoundUp(length, b));
+        EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(m_folder.Join(u"content.dat"))), RoundUp(length, b));
         file = OpenFile(CFile::modeReadWrite);
     }
     EXPECT_EQ(file->GetLength(), 0u);
@@ -274,7 +276,7 @@ TEST(CryptFile, OpenFailureThrowsTheFileException) {
     ASSERT_EQ(CreateCrypter(CipherId::kAes, CipherId::kEcb, crypter), 0);
     CCryptFile file;
     file.SetCrypter(&crypter);
-    const auto path = folder.File(u"missing.dat");
+    const auto path = folder.Join(u"missing.dat");
     try {
         file.Open(path, CFile::modeRead | CFile::shareDenyWrite);
         FAIL() << "opening a missing file succeeded";
@@ -292,17 +294,17 @@ TEST(CryptFile, UseWithoutAKeyedCrypterIsRefused) {
     CCrypter unkeyed;
     ASSERT_EQ(CreateCrypter(CipherId::kAes, CipherId::kEcb, unkeyed), 0);
     for (CCrypter* crypter : {static_cast<CCrypter*>(nullptr), &empty, &unkeyed}) {
-        std::ofstream(folder.Native(u"x.dat"), std::ios::binary).write(reinterpret_cast<const char*>(existing.data()), 16);
+        std::ofstream(std::filesystem::path(folder.Join(u"x.dat")), std::ios::binary).write(reinterpret_cast<const char*>(existing.data()), 16);
         CCryptFile file;
         file.SetCrypter(crypter);
-        file.Open(folder.File(u"x.dat"), CFile::modeReadWrite);
+        file.Open(folder.Join(u"x.dat"), CFile::modeReadWrite);
         uint8_t byte = 1;
         EXPECT_THROW(file.Write(&byte, 1), std::logic_error);
         EXPECT_THROW(file.Read(&byte, 1), std::logic_error);
         EXPECT_THROW(file.GetLength(), std::logic_error);
         EXPECT_THROW(file.SetLength(1), std::logic_error);
         file.Close();
-        EXPECT_EQ(ReadRaw(folder.Native(u"x.dat")), existing);
+        EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(u"x.dat"))), existing);
     }
 }
 

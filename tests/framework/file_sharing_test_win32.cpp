@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/file.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+using TestSupport::TempFolder;
 
 TEST(FileSharing, SecondOpenRespectsTheFirstOpensShareMode) {
     constexpr unsigned kRead = CFile::modeRead, kWrite = CFile::modeWrite, kBoth = CFile::modeReadWrite;
@@ -25,7 +27,7 @@ TEST(FileSharing, SecondOpenRespectsTheFirstOpensShareMode) {
         {kBoth | CFile::shareDenyNone, kBoth | CFile::shareDenyNone, true},
     };
     TempFolder folder;
-    const auto path = folder.File(u"shared.bin");
+    const auto path = folder.Join(u"shared.bin");
     CFile(path, CFile::modeCreate | CFile::modeWrite).Write("x", 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.first << " then " << c.second);

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+using TestSupport::TempFolder;
 
 std::vector<uint8_t> Pattern(size_t size, uint8_t start = 1) {
     std::vector<uint8_t> bytes(size);
@@ -57,8 +59,8 @@ class OpenFlags : public ::testing::TestWithParam<OpenCase> {};
 TEST_P(OpenFlags, CreateTruncateAndAccessFollowTheFlags) {
     const OpenCase& c = GetParam();
     TempFolder folder;
-    const auto path = folder.File(u"target.bin");
-    if (c.exists) WriteRaw(folder.Native(u"target.bin"), "existing");
+    const auto path = folder.Join(u"target.bin");
+    if (c.exists) WriteRaw(std::filesystem::path(folder.Join(u"target.bin")), "existing");
 
     CFile file;
     CFileException error;
@@ -68,7 +70,7 @@ TEST_P(OpenFlags, CreateTruncateAndAccessFollowTheFlags) {
         EXPECT_EQ(error.m_cause, c.cause);
         EXPECT_EQ(error.m_lOsError, c.osError);
         EXPECT_EQ(error.m_strFileName, path);
-        EXPECT_EQ(std::filesystem::exists(folder.Native(u"target.bin")), c.exists);
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::path(folder.Join(u"target.bin"))), c.exists);
         return;
     }
     EXPECT_TRUE(file.IsOpen());
@@ -77,7 +79,7 @@ TEST_P(OpenFlags, CreateTruncateAndAccessFollowTheFlags) {
     EXPECT_EQ(file.GetLength(), std::string(c.content).size());
     file.Close();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(ReadRaw(folder.Native(u"target.bin")), c.content);
+    EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(u"target.bin"))), c.content);
 }
 
 constexpr unsigned kCreate = CFile::modeCreate;
@@ -109,10 +111,10 @@ TEST(File, OpenFailuresReportCausePathAndWindowsError) {
         int cause;
         int32_t osError;
     } cases[] = {
-        {folder.File(u"missing.txt"), CFile::modeRead, CFileException::fileNotFound, 2},
-        {folder.File(u"no-such-folder") + u"/file.txt", CFile::modeCreate | CFile::modeWrite, CFileException::badPath, 3},
-        {folder.Path().u16string(), CFile::modeRead, CFileException::accessDenied, 5},
-        {folder.File(u"cut") + std::u16string(1, u'\0') + u"off", CFile::modeCreate | CFile::modeWrite, CFileException::badPath, 123},
+        {folder.Join(u"missing.txt"), CFile::modeRead, CFileException::fileNotFound, 2},
+        {folder.Join(u"no-such-folder") + u"/file.txt", CFile::modeCreate | CFile::modeWrite, CFileException::badPath, 3},
+        {folder.Path(), CFile::modeRead, CFileException::accessDenied, 5},
+        {folder.Join(u"cut") + std::u16string(1, u'\0') + u"off", CFile::modeCreate | CFile::modeWrite, CFileException::badPath, 123},
         {u"", CFile::modeRead, CFileException::badPath, 123},
     };
     for (const auto& c : cases) {
@@ -130,35 +132,35 @@ TEST(File, OpenFailuresReportCausePathAndWindowsError) {
         EXPECT_EQ(thrown.m_strFileName, c.path);
     }
     // The path cut at the NUL was not created either.
-    EXPECT_FALSE(std::filesystem::exists(folder.Native(u"cut")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.Join(u"cut"))));
 }
 
 TEST(File, OpenWithoutErrorRecordAndOpeningTwice) {
     TempFolder folder;
     CFile file;
-    EXPECT_FALSE(file.Open(folder.File(u"missing"), CFile::modeRead));
-    ASSERT_TRUE(file.Open(folder.File(u"a"), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_FALSE(file.Open(folder.Join(u"missing"), CFile::modeRead));
+    ASSERT_TRUE(file.Open(folder.Join(u"a"), CFile::modeCreate | CFile::modeWrite));
     CFileException error;
-    EXPECT_FALSE(file.Open(folder.File(u"b"), CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_FALSE(file.Open(folder.Join(u"b"), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_lOsError, 87);
-    EXPECT_EQ(file.GetFilePath(), folder.File(u"a"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Native(u"b")));
+    EXPECT_EQ(file.GetFilePath(), folder.Join(u"a"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.Join(u"b"))));
 }
 
 TEST(File, NamesOutsideAsciiRoundTrip) {
     TempFolder folder;
     const std::u16string name = u"\u8a2d\u5b9a\u30d5\u30a1\u30a4\u30eb \u00e9\U0001F600.dat";
     {
-        CFile file(folder.File(name), CFile::modeCreate | CFile::modeWrite);
+        CFile file(folder.Join(name), CFile::modeCreate | CFile::modeWrite);
         file.Write("abc", 3);
     }
-    EXPECT_EQ(ReadRaw(folder.Native(name)), "abc");
+    EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(name))), "abc");
 }
 
 TEST(File, WriteSeekAndReadBack) {
     TempFolder folder;
     const auto data = Pattern(100);
-    CFile file(folder.File(u"data.bin"), CFile::modeCreate | CFile::modeReadWrite);
+    CFile file(folder.Join(u"data.bin"), CFile::modeCreate | CFile::modeReadWrite);
     file.Write(data.data(), data.size());
     EXPECT_EQ(file.GetPosition(), 100u);
     EXPECT_EQ(file.GetLength(), 100u);
@@ -216,7 +218,7 @@ TEST(File, WriteSeekAndReadBack) {
 
 TEST(File, SeekBeforeStartThrowsBadSeekAndKeepsPosition) {
     TempFolder folder;
-    CFile file(folder.File(u"seek.bin"), CFile::modeCreate | CFile::modeReadWrite);
+    CFile file(folder.Join(u"seek.bin"), CFile::modeCreate | CFile::modeReadWrite);
     file.Write("0123456789", 10);
     file.Seek(4, CFile::begin);
     const std::pair<int64_t, CFile::SeekPosition> cases[] = {{-1, CFile::begin}, {-5, CFile::current}, {-11, CFile::end}};
@@ -231,7 +233,7 @@ TEST(File, SeekBeforeStartThrowsBadSeekAndKeepsPosition) {
 
 TEST(File, SetLengthGrowsWithZerosShrinksAndMovesThePosition) {
     TempFolder folder;
-    CFile file(folder.File(u"len.bin"), CFile::modeCreate | CFile::modeReadWrite);
+    CFile file(folder.Join(u"len.bin"), CFile::modeCreate | CFile::modeReadWrite);
     const auto data = Pattern(20, 0x41);
     file.Write(data.data(), data.size());
     file.Seek(3, CFile::begin);
@@ -256,24 +258,24 @@ TEST(File, SetLengthGrowsWithZerosShrinksAndMovesThePosition) {
 
 TEST(File, ReadOnlyFileRefusesWritingAndLengthChanges) {
     TempFolder folder;
-    WriteRaw(folder.Native(u"ro.bin"), "keep");
-    CFile file(folder.File(u"ro.bin"), CFile::modeRead | CFile::shareDenyWrite);
+    WriteRaw(std::filesystem::path(folder.Join(u"ro.bin")), "keep");
+    CFile file(folder.Join(u"ro.bin"), CFile::modeRead | CFile::shareDenyWrite);
     const CFileException write = CatchFileException([&] { file.Write("x", 1); });
     EXPECT_EQ(write.m_cause, CFileException::accessDenied);
     EXPECT_EQ(write.m_lOsError, 5);
-    EXPECT_EQ(write.m_strFileName, folder.File(u"ro.bin"));
+    EXPECT_EQ(write.m_strFileName, folder.Join(u"ro.bin"));
     // Windows says access denied here too; Wine says invalid parameter, so only the refusal
     // itself is checked.
     const CFileException setLength = CatchFileException([&] { file.SetLength(1); });
     EXPECT_NE(setLength.m_cause, CFileException::none);
-    EXPECT_EQ(setLength.m_strFileName, folder.File(u"ro.bin"));
+    EXPECT_EQ(setLength.m_strFileName, folder.Join(u"ro.bin"));
     file.Close();
-    EXPECT_EQ(ReadRaw(folder.Native(u"ro.bin")), "keep");
+    EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(u"ro.bin"))), "keep");
 }
 
 TEST(File, ClosedFileThrowsInvalidHandle) {
     TempFolder folder;
-    CFile file(folder.File(u"closed.bin"), CFile::modeCreate | CFile::modeReadWrite);
+    CFile file(folder.Join(u"closed.bin"), CFile::modeCreate | CFile::modeReadWrite);
     file.Write("abc", 3);
     file.Flush();
     file.Close();
@@ -288,12 +290,12 @@ TEST(File, ClosedFileThrowsInvalidHandle) {
         EXPECT_EQ(e.m_cause, CFileException::invalidFile);
         EXPECT_EQ(e.m_lOsError, 6);
     }
-    EXPECT_EQ(ReadRaw(folder.Native(u"closed.bin")), "abc");
+    EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(u"closed.bin"))), "abc");
 }
 
 TEST(File, DestructorClosesSoTheFileCanBeReopenedExclusively) {
     TempFolder folder;
-    const auto path = folder.File(u"x.bin");
+    const auto path = folder.Join(u"x.bin");
     {
         CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
         file.Write("12345", 5);
