@@ -18,7 +18,7 @@
 #   BENCH_FOLDERS     folders in the tree [100]
 #   BENCH_FILES       files in the tree, spread over the folders [10000]
 #   BENCH_MAX_KIB     largest tree file in KiB; sizes are uniform from 0 [8]
-#   BENCH_RUNS        runs per measurement; the median is shown [1]
+#   BENCH_RUNS        runs per measurement, in rounds; the median is shown [3]
 #   BENCH_DIR         where the temporary work folder is made [$TMPDIR or /tmp]
 # Files are read from the page cache (the data was just written). Before every timed run the
 # written data of earlier runs is flushed (`sync`, untimed), so that no tool pays for the
@@ -34,7 +34,7 @@ text_mib=${BENCH_TEXT_MIB:-256}
 folders=${BENCH_FOLDERS:-100}
 files=${BENCH_FILES:-10000}
 max_kib=${BENCH_MAX_KIB:-8}
-runs=${BENCH_RUNS:-1}
+runs=${BENCH_RUNS:-3}
 
 [[ -x $runjob ]] || { echo "vx_runjob not found at $runjob (build the vx_runjob target)" >&2; exit 1; }
 [[ -x $cipher_bench ]] || { echo "cipher_bench not found at $cipher_bench (build the cipher_bench target)" >&2; exit 1; }
@@ -85,82 +85,99 @@ with open(path, "wb") as f:
 EOF
 fi
 
-# measure NAME CLEANUP COMMAND...: runs COMMAND `runs` times (CLEANUP before each run) and
-# stores "wall_s rss_mib" medians in result[NAME]; "n/a" when a run fails.
-declare -A result
+# measure NAME CLEANUP COMMAND...: runs COMMAND once (CLEANUP before it) and adds its wall
+# time and peak RSS to the samples of NAME; a failed run marks NAME as failed.
+declare -A walls rsses failed result
 measure() {
     local name=$1 cleanup=$2
     shift 2
-    local walls=() rsses=() i stats
-    for ((i = 0; i < runs; ++i)); do
-        eval "$cleanup"
-        sync
-        if ! /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/stdout" 2>"$work/stderr"; then
-            echo "$name failed: $(head -c 300 "$work/stdout" "$work/stderr" | tr '\n' ' ')" >&2
+    [[ -n ${failed[$name]:-} ]] && return
+    eval "$cleanup"
+    sync
+    # Wall time in microseconds from the shell's clock (/usr/bin/time rounds to 10 ms, too
+    # coarse for the small-file runs); peak RSS from /usr/bin/time.
+    local start=$EPOCHREALTIME
+    if ! /usr/bin/time -f '%M' -o "$work/time" "$@" >"$work/stdout" 2>"$work/stderr"; then
+        echo "$name failed: $(head -c 300 "$work/stdout" "$work/stderr" | tr '\n' ' ')" >&2
+        failed[$name]=1
+        return
+    fi
+    local end=$EPOCHREALTIME
+    walls[$name]+="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') "
+    rsses[$name]+="$(tail -n 1 "$work/time") "
+}
+
+# Stores "wall_s rss_mib" medians of every measured NAME in result[NAME] ("n/a" if failed).
+summarize() {
+    local name median='{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+    for name in "${!walls[@]}" "${!failed[@]}"; do
+        if [[ -n ${failed[$name]:-} ]]; then
             result[$name]="n/a n/a"
-            return
+            continue
         fi
-        stats=$(tail -n 1 "$work/time")
-        walls+=("${stats% *}")
-        rsses+=("${stats#* }")
+        local wall rss
+        wall=$(tr ' ' '\n' <<<"${walls[$name]}" | grep . | sort -g | awk "$median")
+        rss=$(tr ' ' '\n' <<<"${rsses[$name]}" | grep . | sort -g | awk "$median" | awk '{ printf "%.1f", $1 / 1024 }')
+        result[$name]="$wall $rss"
     done
-    local wall rss
-    wall=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-    rss=$(printf '%s\n' "${rsses[@]}" | sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1024 }')
-    result[$name]="$wall $rss"
 }
 
 # Quoted path inside a job command (inner quotes doubled).
 q() { printf '"%s"' "${1//\"/\"\"}"; }
 ossl=(openssl enc -aes-128-cbc -pbkdf2 -pass pass:x)
 
-# Our create and extract of SRC as container SET.lock (extra create switches in $3).
+# Our create and extract of SRC as container SET.lock (extra create switches in $3); the
+# first round also checks that the extraction gives back what went in.
 measure_ours() {
-    local set=$1 src=$2 switches=${3:-}
+    local set=$1 src=$2 switches=${3:-} round=$4
     measure "$set vaultrix create" "rm -f $out/$set.lock" \
         "$runjob" "a -etAES -ekl16 -ebl16 $switches -p\"x\" $(q "$out/$set.lock") $(q "$src")"
     measure "$set vaultrix extract" "rm -rf $out/vx && mkdir $out/vx" \
         "$runjob" "e -p\"x\" -edir$(q "$out/vx") -ao1 -edo0 $(q "$out/$set.lock")"
-    # Our extraction must give back what went in.
-    if [[ ${result["$set vaultrix extract"]} != "n/a n/a" ]]; then
+    if ((round == 0)) && [[ -z ${failed["$set vaultrix extract"]:-} ]]; then
         diff -r -q "$src" "$out/vx/$(basename "$src")" >/dev/null ||
             echo "WARNING: extracted $(basename "$src") differs from the source" >&2
     fi
     rm -rf "$out/vx" "$out/$set.lock"
 }
 
+# The tools take turns round by round, so that a slow spell of a shared machine falls on
+# all of them rather than on the runs of one.
 for set in big tree; do
     if [[ $set == big ]]; then src=$data/big.bin; else src=$data/tree; fi
-    # The container stays for the extraction; measure_ours removes it after.
-    measure_ours "$set" "$src"
-
-    if [[ $set == big ]]; then
-        measure "$set openssl create" "rm -f $out/big.enc" "${ossl[@]}" -in "$src" -out "$out/big.enc"
-        measure "$set openssl extract" "rm -f $out/big.dec" "${ossl[@]}" -d -in "$out/big.enc" -out "$out/big.dec"
-    else
-        measure "$set openssl create" "rm -f $out/tree.enc" \
-            bash -c 'tar cf - -C "$1" tree | "${@:3}" -out "$2"' _ "$data" "$out/tree.enc" "${ossl[@]}"
-        measure "$set openssl extract" "rm -rf $out/ossl && mkdir $out/ossl" \
-            bash -c '"${@:3}" -d -in "$1" | tar xf - -C "$2"' _ "$out/tree.enc" "$out/ossl" "${ossl[@]}"
-    fi
-    measure "$set 7zz create" "rm -f $out/$set.7z" 7zz a -mx0 -pX "$out/$set.7z" "$src"
-    measure "$set 7zz extract" "rm -rf $out/7z && mkdir $out/7z" 7zz x -pX -y "-o$out/7z" "$out/$set.7z"
-    rm -rf "$out/ossl" "$out/7z" "$out/big.dec" "$out/$set.enc" "$out/$set.7z"
+    for ((round = 0; round < runs; ++round)); do
+        measure_ours "$set" "$src" "" "$round"
+        if [[ $set == big ]]; then
+            measure "$set openssl create" "rm -f $out/big.enc" "${ossl[@]}" -in "$src" -out "$out/big.enc"
+            measure "$set openssl extract" "rm -f $out/big.dec" "${ossl[@]}" -d -in "$out/big.enc" -out "$out/big.dec"
+        else
+            measure "$set openssl create" "rm -f $out/tree.enc" \
+                bash -c 'tar cf - -C "$1" tree | "${@:3}" -out "$2"' _ "$data" "$out/tree.enc" "${ossl[@]}"
+            measure "$set openssl extract" "rm -rf $out/ossl && mkdir $out/ossl" \
+                bash -c '"${@:3}" -d -in "$1" | tar xf - -C "$2"' _ "$out/tree.enc" "$out/ossl" "${ossl[@]}"
+        fi
+        measure "$set 7zz create" "rm -f $out/$set.7z" 7zz a -mx0 -pX "$out/$set.7z" "$src"
+        measure "$set 7zz extract" "rm -rf $out/7z && mkdir $out/7z" 7zz x -pX -y "-o$out/7z" "$out/$set.7z"
+        rm -rf "$out/ossl" "$out/7z" "$out/big.dec" "$out/$set.enc" "$out/$set.7z"
+    done
 done
 rm -f "$data/big.bin"
 
 if ((huge_mib > 0)); then
     echo "making a ${huge_mib} MiB random file" >&2
     head -c $((huge_mib * 1048576)) /dev/urandom >"$data/huge.bin"
-    measure_ours huge "$data/huge.bin"
+    for ((round = 0; round < runs; ++round)); do measure_ours huge "$data/huge.bin" "" "$round"; done
     rm -f "$data/huge.bin"
 fi
 if ((text_mib > 0)); then
-    measure_ours text "$data/text.txt" -eComp
-    measure "text gzip create" "rm -f $out/text.gz" bash -c 'gzip -6 -c "$1" >"$2"' _ "$data/text.txt" "$out/text.gz"
-    measure "text gzip extract" "rm -f $out/text.out" bash -c 'gzip -d -c "$1" >"$2"' _ "$out/text.gz" "$out/text.out"
-    rm -f "$out/text.gz" "$out/text.out"
+    for ((round = 0; round < runs; ++round)); do
+        measure_ours text "$data/text.txt" -eComp "$round"
+        measure "text gzip create" "rm -f $out/text.gz" bash -c 'gzip -6 -c "$1" >"$2"' _ "$data/text.txt" "$out/text.gz"
+        measure "text gzip extract" "rm -f $out/text.out" bash -c 'gzip -d -c "$1" >"$2"' _ "$out/text.gz" "$out/text.out"
+        rm -f "$out/text.gz" "$out/text.out"
+    done
 fi
+summarize
 
 # The chain alone: our fastest AES-128-CBC encryption (AES-NI where the processor has it) in
 # bytes per second of one core, turned into seconds for the big file.
