@@ -18,11 +18,13 @@
 #   BENCH_FOLDERS     folders in the tree [100]
 #   BENCH_FILES       files in the tree, spread over the folders [10000]
 #   BENCH_MAX_KIB     largest tree file in KiB; sizes are uniform from 0 [8]
-#   BENCH_RUNS        runs per measurement, in rounds; the median is shown [3]
+#   BENCH_RUNS        counted runs per measurement, in rounds after one uncounted warm-up
+#                     round; the median is shown [3]
 #   BENCH_DIR         where the temporary work folder is made [$TMPDIR or /tmp]
-# Files are read from the page cache (the data was just written). Before every timed run the
-# written data of earlier runs is flushed (`sync`, untimed), so that no tool pays for the
-# write-back of the one measured before it; each run still writes into the page cache.
+# Inputs are read from the page cache (warmed before each run). Nothing is flushed: every
+# output is removed before it ages into write-back, so the runs measure the tools and the
+# page cache, not the disk (forcing write-back between runs made every tool slower and the
+# spread larger on our virtual disks).
 # Builds nothing: build the vx_runjob and cipher_bench targets first.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -85,15 +87,25 @@ with open(path, "wb") as f:
 EOF
 fi
 
-# measure NAME CLEANUP COMMAND...: runs COMMAND once (CLEANUP before it) and adds its wall
-# time and peak RSS to the samples of NAME; a failed run marks NAME as failed.
+# The data just made goes to the disk now, before anything is timed, rather than in
+# write-back during the first runs.
+sync
+
+# Reads every file below the paths once, so that the next run finds them in the page cache.
+# This machine's memory manager reclaims pages left cold for a while, page cache included,
+# so an input written minutes earlier may have to come from the disk again.
+warm() { find "$@" -type f -exec cat {} + >/dev/null; }
+
+# measure NAME INPUT CLEANUP COMMAND...: runs COMMAND once (CLEANUP and warming INPUT
+# before it) and, outside the warm-up round, adds its wall time and peak RSS to the samples
+# of NAME; a failed run marks NAME as failed.
 declare -A walls rsses failed result
 measure() {
-    local name=$1 cleanup=$2
-    shift 2
+    local name=$1 input=$2 cleanup=$3
+    shift 3
     [[ -n ${failed[$name]:-} ]] && return
     eval "$cleanup"
-    sync
+    warm "$input"
     # Wall time in microseconds from the shell's clock (/usr/bin/time rounds to 10 ms, too
     # coarse for the small-file runs); peak RSS from /usr/bin/time.
     local start=$EPOCHREALTIME
@@ -103,6 +115,7 @@ measure() {
         return
     fi
     local end=$EPOCHREALTIME
+    ((round >= 0)) || return 0
     walls[$name]+="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') "
     rsses[$name]+="$(tail -n 1 "$work/time") "
 }
@@ -127,14 +140,14 @@ q() { printf '"%s"' "${1//\"/\"\"}"; }
 ossl=(openssl enc -aes-128-cbc -pbkdf2 -pass pass:x)
 
 # Our create and extract of SRC as container SET.lock (extra create switches in $3); the
-# first round also checks that the extraction gives back what went in.
+# warm-up round also checks that the extraction gives back what went in.
 measure_ours() {
-    local set=$1 src=$2 switches=${3:-} round=$4
-    measure "$set vaultrix create" "rm -f $out/$set.lock" \
+    local set=$1 src=$2 switches=${3:-}
+    measure "$set vaultrix create" "$src" "rm -f $out/$set.lock" \
         "$runjob" "a -etAES -ekl16 -ebl16 $switches -p\"x\" $(q "$out/$set.lock") $(q "$src")"
-    measure "$set vaultrix extract" "rm -rf $out/vx && mkdir $out/vx" \
+    measure "$set vaultrix extract" "$out/$set.lock" "rm -rf $out/vx && mkdir $out/vx" \
         "$runjob" "e -p\"x\" -edir$(q "$out/vx") -ao1 -edo0 $(q "$out/$set.lock")"
-    if ((round == 0)) && [[ -z ${failed["$set vaultrix extract"]:-} ]]; then
+    if ((round < 0)) && [[ -z ${failed["$set vaultrix extract"]:-} ]]; then
         diff -r -q "$src" "$out/vx/$(basename "$src")" >/dev/null ||
             echo "WARNING: extracted $(basename "$src") differs from the source" >&2
     fi
@@ -142,22 +155,24 @@ measure_ours() {
 }
 
 # The tools take turns round by round, so that a slow spell of a shared machine falls on
-# all of them rather than on the runs of one.
+# all of them rather than on the runs of one. Round -1 is a warm-up that is not counted: on
+# this virtual machine memory that was handed back to the host is slow to touch again, and
+# the first tool to write a large output would pay for it alone.
 for set in big tree; do
     if [[ $set == big ]]; then src=$data/big.bin; else src=$data/tree; fi
-    for ((round = 0; round < runs; ++round)); do
-        measure_ours "$set" "$src" "" "$round"
+    for ((round = -1; round < runs; ++round)); do
+        measure_ours "$set" "$src"
         if [[ $set == big ]]; then
-            measure "$set openssl create" "rm -f $out/big.enc" "${ossl[@]}" -in "$src" -out "$out/big.enc"
-            measure "$set openssl extract" "rm -f $out/big.dec" "${ossl[@]}" -d -in "$out/big.enc" -out "$out/big.dec"
+            measure "$set openssl create" "$src" "rm -f $out/big.enc" "${ossl[@]}" -in "$src" -out "$out/big.enc"
+            measure "$set openssl extract" "$out/big.enc" "rm -f $out/big.dec" "${ossl[@]}" -d -in "$out/big.enc" -out "$out/big.dec"
         else
-            measure "$set openssl create" "rm -f $out/tree.enc" \
+            measure "$set openssl create" "$src" "rm -f $out/tree.enc" \
                 bash -c 'tar cf - -C "$1" tree | "${@:3}" -out "$2"' _ "$data" "$out/tree.enc" "${ossl[@]}"
-            measure "$set openssl extract" "rm -rf $out/ossl && mkdir $out/ossl" \
+            measure "$set openssl extract" "$out/tree.enc" "rm -rf $out/ossl && mkdir $out/ossl" \
                 bash -c '"${@:3}" -d -in "$1" | tar xf - -C "$2"' _ "$out/tree.enc" "$out/ossl" "${ossl[@]}"
         fi
-        measure "$set 7zz create" "rm -f $out/$set.7z" 7zz a -mx0 -pX "$out/$set.7z" "$src"
-        measure "$set 7zz extract" "rm -rf $out/7z && mkdir $out/7z" 7zz x -pX -y "-o$out/7z" "$out/$set.7z"
+        measure "$set 7zz create" "$src" "rm -f $out/$set.7z" 7zz a -mx0 -pX "$out/$set.7z" "$src"
+        measure "$set 7zz extract" "$out/$set.7z" "rm -rf $out/7z && mkdir $out/7z" 7zz x -pX -y "-o$out/7z" "$out/$set.7z"
         rm -rf "$out/ossl" "$out/7z" "$out/big.dec" "$out/$set.enc" "$out/$set.7z"
     done
 done
@@ -166,14 +181,15 @@ rm -f "$data/big.bin"
 if ((huge_mib > 0)); then
     echo "making a ${huge_mib} MiB random file" >&2
     head -c $((huge_mib * 1048576)) /dev/urandom >"$data/huge.bin"
-    for ((round = 0; round < runs; ++round)); do measure_ours huge "$data/huge.bin" "" "$round"; done
+    sync
+    for ((round = -1; round < runs; ++round)); do measure_ours huge "$data/huge.bin"; done
     rm -f "$data/huge.bin"
 fi
 if ((text_mib > 0)); then
-    for ((round = 0; round < runs; ++round)); do
-        measure_ours text "$data/text.txt" -eComp "$round"
-        measure "text gzip create" "rm -f $out/text.gz" bash -c 'gzip -6 -c "$1" >"$2"' _ "$data/text.txt" "$out/text.gz"
-        measure "text gzip extract" "rm -f $out/text.out" bash -c 'gzip -d -c "$1" >"$2"' _ "$out/text.gz" "$out/text.out"
+    for ((round = -1; round < runs; ++round)); do
+        measure_ours text "$data/text.txt" -eComp
+        measure "text gzip create" "$data/text.txt" "rm -f $out/text.gz" bash -c 'gzip -6 -c "$1" >"$2"' _ "$data/text.txt" "$out/text.gz"
+        measure "text gzip extract" "$out/text.gz" "rm -f $out/text.out" bash -c 'gzip -d -c "$1" >"$2"' _ "$out/text.gz" "$out/text.out"
         rm -f "$out/text.gz" "$out/text.out"
     done
 fi
@@ -245,3 +261,10 @@ fi
 echo
 printf '%-46s %8s\n' "big create / chain alone" "$(ratio "$(wall_of 'big vaultrix create')" "$chain_s")"
 printf '%-46s %8s\n' "chain alone / openssl enc (best possible)" "$(ratio "$chain_s" "$(wall_of 'big openssl create')")"
+
+# Every run's wall time, in the order of the rounds, to show the spread behind each median.
+echo
+echo "wall times of the single runs (s):"
+for name in $(printf '%s\n' "${!walls[@]}" | sed 's/ /~/g' | sort); do
+    printf '  %-24s %s\n' "${name//\~/ }" "${walls[${name//\~/ }]}"
+done

@@ -26,16 +26,9 @@ void Wipe(std::vector<uint8_t>& bytes) {
 
 enum class Option { Ask, Password, Comment, Algorithm, Mode, KeyLength, BlockLength, OutputFolder, Folder, Compress, Identity };
 
-struct OptionRow {
-    std::u16string_view name;
-    Option option;
-    bool withEncrypt;
-    bool withExtract;
-};
-
 // Searched in this order with a prefix match, so "-eComp" reaches ECOMP only after the
 // shorter E... names have failed, and "-edo1" is not taken for EDIR.
-constexpr std::array<OptionRow, 11> kOptions = {{
+constexpr std::array<OptionRow<Option>, 11> kOptions = {{
     {u"AO", Option::Ask, false, true},
     {u"P", Option::Password, true, true},
     {u"C", Option::Comment, true, false},
@@ -255,7 +248,7 @@ bool CJobRecord::Interpret() {
 
 bool CJobRecord::ApplyOption(std::u16string_view token) {
     const std::u16string_view afterDash = token.substr(1);
-    const OptionRow* row = FindOptionByPrefix(kOptions, afterDash);
+    const auto* row = FindOptionByPrefix(kOptions, afterDash);
     if (row == nullptr) return false;
     const bool encrypt = m_command == JobCommand::kEncrypt;
     if (!(encrypt ? row->withEncrypt : row->withExtract)) return false;

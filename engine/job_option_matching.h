@@ -7,6 +7,16 @@
 
 namespace SLTDLibV2 {
 
+// One row of a parser's option table: the name after the dash, the option it stands for,
+// and the job kinds that accept it.
+template <class Option>
+struct OptionRow {
+    std::u16string_view name;
+    Option option;
+    bool withEncrypt;
+    bool withExtract;
+};
+
 // Compares ASCII letters without regard to case; every other character must be equal.
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
 

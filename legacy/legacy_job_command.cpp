@@ -15,6 +15,7 @@ namespace {
 using SLTDLibV2::EqualsIgnoreCase;
 using SLTDLibV2::kAskFlags;
 using SLTDLibV2::kFolderFlags;
+using SLTDLibV2::OptionRow;
 using SLTDLibV2::SetFlagPair;
 
 // The command is handled as one code per character (ToAnsiCharCodes), so the current
@@ -30,15 +31,8 @@ void Wipe(Text& text) {
 
 enum class Option { Ask, Password, Comment, Algorithm, Mode, KeyLength, BlockLength, OutputFolder, Folder };
 
-struct OptionRow {
-    std::u16string_view name;
-    Option option;
-    bool withEncrypt;
-    bool withExtract;
-};
-
 // Searched in this order with a prefix match; "-edo1" is not taken for EDIR.
-constexpr std::array<OptionRow, 9> kOptions = {{
+constexpr std::array<OptionRow<Option>, 9> kOptions = {{
     {u"AO", Option::Ask, false, true},
     {u"P", Option::Password, true, true},
     {u"C", Option::Comment, true, false},
@@ -134,7 +128,7 @@ bool CLegacyJobRecord::Interpret(const std::vector<Codes>& tokens) {
 
 bool CLegacyJobRecord::ApplyOption(std::u16string_view token) {
     const std::u16string_view afterDash = token.substr(1);
-    const OptionRow* row = SLTDLibV2::FindOptionByPrefix(kOptions, afterDash);
+    const auto* row = SLTDLibV2::FindOptionByPrefix(kOptions, afterDash);
     if (row == nullptr) return false;
     if (!(m_command == LegacyCommand::kEncrypt ? row->withEncrypt : row->withExtract)) return false;
 
