@@ -38,6 +38,22 @@ constexpr std::pair<uint32_t, int> kCauseByOsError[] = {
     {WinError::kAlreadyExists, FileCause::kAccessDenied},
     {WinError::kFilenameExcedRange, FileCause::kBadPath},
     {WinError::kDirectory, FileCause::kBadPath},
+    // Errors without a name of ours elsewhere: devices, media and network paths.
+    {11, FileCause::kInvalidFile},        // bad format
+    {12, FileCause::kAccessDenied},       // invalid access code
+    {20, FileCause::kHardIO},             // unknown unit
+    {21, FileCause::kHardIO},             // device not ready
+    {22, FileCause::kHardIO},             // unknown command
+    {24, FileCause::kBadSeek},            // bad length
+    {26, FileCause::kInvalidFile},        // not a readable disk
+    {27, FileCause::kBadSeek},            // sector not found
+    {34, FileCause::kBadPath},            // wrong disk in the drive
+    {36, FileCause::kTooManyOpenFiles},   // sharing buffer exceeded
+    {53, FileCause::kBadPath},            // network path not found
+    {67, FileCause::kBadPath},            // network name not found
+    {82, FileCause::kAccessDenied},       // cannot make the folder entry
+    {132, FileCause::kBadSeek},           // seek on a device
+    {167, FileCause::kLockViolation},     // lock failed
 };
 
 }  // namespace
