@@ -94,7 +94,8 @@ sync
 # Reads every file below the paths once, so that the next run finds them in the page cache.
 # This machine's memory manager reclaims pages left cold for a while, page cache included,
 # so an input written minutes earlier may have to come from the disk again.
-warm() { find "$@" -type f -exec cat {} + >/dev/null; }
+# A missing input (its producer failed) is left to the measured command to report.
+warm() { find "$@" -type f -exec cat {} + >/dev/null 2>&1 || true; }
 
 # measure NAME INPUT CLEANUP COMMAND...: runs COMMAND once (CLEANUP and warming INPUT
 # before it) and, outside the warm-up round, adds its wall time and peak RSS to the samples
