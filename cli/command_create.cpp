@@ -29,12 +29,7 @@ constexpr int kForce = 15;
 constexpr int kLegacy = 16;
 }  // namespace Option
 
-constexpr OptionDefinition kOptions[] = {
-    kQuietOption,
-    kHelpOption,
-    kPasswordOptions[0],
-    kPasswordOptions[1],
-    kPasswordOptions[2],
+constexpr auto kOptions = WithPasswordOptions({
     {u"comment", u'c', true, Option::kComment},
     {u"algorithm", u'a', true, Option::kAlgorithm},
     {u"key-size", u'k', true, Option::kKeySize},
@@ -42,7 +37,7 @@ constexpr OptionDefinition kOptions[] = {
     {u"identity-code", u'U', true, Option::kIdentityCode},
     {u"force", u'f', false, Option::kForce},
     {u"legacy", 0, false, Option::kLegacy},
-};
+});
 
 std::string Lower(std::u16string_view text) {
     std::string lower = Platform::ToUtf8(text);

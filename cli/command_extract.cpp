@@ -30,12 +30,7 @@ constexpr int kSkipExisting = 16;
 constexpr int kIdentity = 17;
 }  // namespace Option
 
-constexpr OptionDefinition kOptions[] = {
-    kQuietOption,
-    kHelpOption,
-    kPasswordOptions[0],
-    kPasswordOptions[1],
-    kPasswordOptions[2],
+constexpr auto kOptions = WithPasswordOptions({
     {u"output", u'o', true, Option::kOutput},
     {u"into-output", 0, false, Option::kIntoOutput},
     {u"subfolder", 0, false, Option::kSubfolder},
@@ -44,7 +39,7 @@ constexpr OptionDefinition kOptions[] = {
     {u"overwrite", 0, false, Option::kOverwrite},
     {u"skip-existing", u'n', false, Option::kSkipExisting},
     {u"identity", 0, false, Option::kIdentity},
-};
+});
 
 struct ExtractSettings {
     std::u16string outputFolder;

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces every command uses: the common options, parsing with error reporting, paths made
 // absolute, and whether progress and questions go to a terminal.
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,16 @@ inline constexpr OptionDefinition kPasswordOptions[] = {
     {u"password-file", 0, true, PasswordOption::kFile},
     {u"password-env", 0, true, PasswordOption::kEnv},
 };
+
+// The option table of a command that takes a password: quiet, help and the password
+// sources, then the command's own rows.
+template <size_t N>
+constexpr std::array<OptionDefinition, N + 5> WithPasswordOptions(const OptionDefinition (&own)[N]) {
+    std::array<OptionDefinition, N + 5> rows{kQuietOption, kHelpOption, kPasswordOptions[0], kPasswordOptions[1],
+                                             kPasswordOptions[2]};
+    for (size_t i = 0; i < N; ++i) rows[5 + i] = own[i];
+    return rows;
+}
 
 // Parses; on failure prints the error and a hint and returns kUsage. kOk otherwise.
 ExitStatus ParseCommandLine(std::string_view command, std::span<const std::u16string> args,

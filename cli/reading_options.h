@@ -15,14 +15,9 @@ namespace ReadingOption {
 inline constexpr int kIdentity = 17;
 }  // namespace ReadingOption
 
-inline constexpr OptionDefinition kReadingOptions[] = {
-    kQuietOption,
-    kHelpOption,
-    kPasswordOptions[0],
-    kPasswordOptions[1],
-    kPasswordOptions[2],
+inline constexpr auto kReadingOptions = WithPasswordOptions({
     {u"identity", 0, false, ReadingOption::kIdentity},
-};
+});
 
 // Parses the arguments of a reading command and makes its key; on failure prints the error
 // and returns its status with a null key.
