@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "cipher/secure_buffer.h"
@@ -21,12 +22,17 @@ constexpr size_t kInitialWords = kPWords + kSBoxWords;
 using FixedPoint = std::vector<uint32_t>;
 
 // Divides x by a small divisor; the words before `from` (the most significant) are zero.
-void DivideBy(FixedPoint& x, uint32_t divisor, size_t from = 0) {
+// A divisor given as std::integral_constant is known when compiling, and the compiler turns
+// the division into multiplications (a hardware division per word is what makes computing
+// the digits slow).
+template <class Divisor>
+void DivideBy(FixedPoint& x, Divisor divisor, size_t from = 0) {
     uint64_t remainder = 0;
     for (size_t i = from; i < x.size(); ++i) {
         const uint64_t current = (remainder << 32) | x[i];
-        x[i] = static_cast<uint32_t>(current / divisor);
-        remainder = current % divisor;
+        const uint64_t quotient = current / divisor;
+        x[i] = static_cast<uint32_t>(quotient);
+        remainder = current - quotient * divisor;
     }
 }
 
@@ -58,12 +64,13 @@ void Subtract(FixedPoint& x, const FixedPoint& y) {
 }
 
 // arctan(1/x) = 1/x - 1/(3x^3) + 1/(5x^5) - ...
-FixedPoint ArctanOfInverse(uint32_t x, size_t words) {
+template <uint32_t x>
+FixedPoint ArctanOfInverse(size_t words) {
     FixedPoint sum(words, 0);
     FixedPoint power(words, 0);
     FixedPoint term(words, 0);
     power[0] = 1;
-    DivideBy(power, x);
+    DivideBy(power, std::integral_constant<uint32_t, x>{});
     // The powers shrink fast: skip their leading zero words, and stop when nothing is left.
     size_t leading = 0;
     for (uint32_t k = 0;; ++k) {
@@ -77,7 +84,7 @@ FixedPoint ArctanOfInverse(uint32_t x, size_t words) {
         } else {
             Subtract(sum, term);
         }
-        DivideBy(power, x * x, leading);
+        DivideBy(power, std::integral_constant<uint32_t, x * x>{}, leading);
     }
     return sum;
 }
@@ -88,9 +95,9 @@ FixedPoint ArctanOfInverse(uint32_t x, size_t words) {
 std::array<uint32_t, kInitialWords> ComputePiFractionWords() {
     constexpr size_t kGuardWords = 2;
     constexpr size_t kWords = 1 + kInitialWords + kGuardWords;
-    FixedPoint pi = ArctanOfInverse(5, kWords);
+    FixedPoint pi = ArctanOfInverse<5>(kWords);
     MultiplyBy(pi, 16);
-    FixedPoint correction = ArctanOfInverse(239, kWords);
+    FixedPoint correction = ArctanOfInverse<239>(kWords);
     MultiplyBy(correction, 4);
     Subtract(pi, correction);
     std::array<uint32_t, kInitialWords> fraction{};
