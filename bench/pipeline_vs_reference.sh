@@ -97,15 +97,20 @@ sync
 # A missing input (its producer failed) is left to the measured command to report.
 warm() { find "$@" -type f -exec cat {} + >/dev/null 2>&1 || true; }
 
-# measure NAME INPUT CLEANUP COMMAND...: runs COMMAND once (CLEANUP and warming INPUT
-# before it) and, outside the warm-up round, adds its wall time and peak RSS to the samples
-# of NAME; a failed run marks NAME as failed.
+# measure NAME INPUT OUTPUT COMMAND...: runs COMMAND once and, outside the warm-up round,
+# adds its wall time and peak RSS to the samples of NAME; a failed run marks NAME as failed.
+# Before the run INPUT is warmed and OUTPUT cleared: a path ending in "/" is a folder made
+# anew and empty, any other path a file removed.
 declare -A walls rsses failed result
 measure() {
-    local name=$1 input=$2 cleanup=$3
+    local name=$1 input=$2 output=$3
     shift 3
     [[ -n ${failed[$name]:-} ]] && return
-    eval "$cleanup"
+    if [[ $output == */ ]]; then
+        rm -rf -- "$output" && mkdir -- "$output"
+    else
+        rm -f -- "$output"
+    fi
     warm "$input"
     # Wall time in microseconds from the shell's clock (/usr/bin/time rounds to 10 ms, too
     # coarse for the small-file runs); peak RSS from /usr/bin/time.
@@ -144,9 +149,9 @@ ossl=(openssl enc -aes-128-cbc -pbkdf2 -pass pass:x)
 # warm-up round also checks that the extraction gives back what went in.
 measure_ours() {
     local set=$1 src=$2 switches=${3:-}
-    measure "$set vaultrix create" "$src" "rm -f $out/$set.lock" \
+    measure "$set vaultrix create" "$src" "$out/$set.lock" \
         "$runjob" "a -etAES -ekl16 -ebl16 $switches -p\"x\" $(q "$out/$set.lock") $(q "$src")"
-    measure "$set vaultrix extract" "$out/$set.lock" "rm -rf $out/vx && mkdir $out/vx" \
+    measure "$set vaultrix extract" "$out/$set.lock" "$out/vx/" \
         "$runjob" "e -p\"x\" -edir$(q "$out/vx") -ao1 -edo0 $(q "$out/$set.lock")"
     if ((round < 0)) && [[ -z ${failed["$set vaultrix extract"]:-} ]]; then
         diff -r -q "$src" "$out/vx/$(basename "$src")" >/dev/null ||
@@ -164,16 +169,16 @@ for set in big tree; do
     for ((round = -1; round < runs; ++round)); do
         measure_ours "$set" "$src"
         if [[ $set == big ]]; then
-            measure "$set openssl create" "$src" "rm -f $out/big.enc" "${ossl[@]}" -in "$src" -out "$out/big.enc"
-            measure "$set openssl extract" "$out/big.enc" "rm -f $out/big.dec" "${ossl[@]}" -d -in "$out/big.enc" -out "$out/big.dec"
+            measure "$set openssl create" "$src" "$out/big.enc" "${ossl[@]}" -in "$src" -out "$out/big.enc"
+            measure "$set openssl extract" "$out/big.enc" "$out/big.dec" "${ossl[@]}" -d -in "$out/big.enc" -out "$out/big.dec"
         else
-            measure "$set openssl create" "$src" "rm -f $out/tree.enc" \
-                bash -c 'tar cf - -C "$1" tree | "${@:3}" -out "$2"' _ "$data" "$out/tree.enc" "${ossl[@]}"
-            measure "$set openssl extract" "$out/tree.enc" "rm -rf $out/ossl && mkdir $out/ossl" \
-                bash -c '"${@:3}" -d -in "$1" | tar xf - -C "$2"' _ "$out/tree.enc" "$out/ossl" "${ossl[@]}"
+            measure "$set openssl create" "$src" "$out/tree.enc" \
+                bash -c 'set -o pipefail; tar cf - -C "$1" tree | "${@:3}" -out "$2"' _ "$data" "$out/tree.enc" "${ossl[@]}"
+            measure "$set openssl extract" "$out/tree.enc" "$out/ossl/" \
+                bash -c 'set -o pipefail; "${@:3}" -d -in "$1" | tar xf - -C "$2"' _ "$out/tree.enc" "$out/ossl" "${ossl[@]}"
         fi
-        measure "$set 7zz create" "$src" "rm -f $out/$set.7z" 7zz a -mx0 -pX "$out/$set.7z" "$src"
-        measure "$set 7zz extract" "$out/$set.7z" "rm -rf $out/7z && mkdir $out/7z" 7zz x -pX -y "-o$out/7z" "$out/$set.7z"
+        measure "$set 7zz create" "$src" "$out/$set.7z" 7zz a -mx0 -pX "$out/$set.7z" "$src"
+        measure "$set 7zz extract" "$out/$set.7z" "$out/7z/" 7zz x -pX -y "-o$out/7z" "$out/$set.7z"
         rm -rf "$out/ossl" "$out/7z" "$out/big.dec" "$out/$set.enc" "$out/$set.7z"
     done
 done
@@ -189,8 +194,8 @@ fi
 if ((text_mib > 0)); then
     for ((round = -1; round < runs; ++round)); do
         measure_ours text "$data/text.txt" -eComp
-        measure "text gzip create" "$data/text.txt" "rm -f $out/text.gz" bash -c 'gzip -6 -c "$1" >"$2"' _ "$data/text.txt" "$out/text.gz"
-        measure "text gzip extract" "$out/text.gz" "rm -f $out/text.out" bash -c 'gzip -d -c "$1" >"$2"' _ "$out/text.gz" "$out/text.out"
+        measure "text gzip create" "$data/text.txt" "$out/text.gz" bash -c 'gzip -6 -c "$1" >"$2"' _ "$data/text.txt" "$out/text.gz"
+        measure "text gzip extract" "$out/text.gz" "$out/text.out" bash -c 'gzip -d -c "$1" >"$2"' _ "$out/text.gz" "$out/text.out"
         rm -f "$out/text.gz" "$out/text.out"
     done
 fi
@@ -266,6 +271,6 @@ printf '%-46s %8s\n' "chain alone / openssl enc (best possible)" "$(ratio "$chai
 # Every run's wall time, in the order of the rounds, to show the spread behind each median.
 echo
 echo "wall times of the single runs (s):"
-for name in $(printf '%s\n' "${!walls[@]}" | sed 's/ /~/g' | sort); do
-    printf '  %-24s %s\n' "${name//\~/ }" "${walls[${name//\~/ }]}"
-done
+while IFS= read -r name; do
+    printf '  %-24s %s\n' "$name" "${walls[$name]}"
+done < <(printf '%s\n' "${!walls[@]}" | sort)

@@ -18,6 +18,14 @@ constexpr size_t kMaxTransfer = size_t{1} << 30;
 
 HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+// The position argument of a positioned ReadFile/WriteFile on a synchronous handle.
+OVERLAPPED AtOffset(uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
 // Root folder of a full path ("C:\", "\\server\share\"), empty when there is none.
 std::u16string VolumeRoot(const std::u16string& full) {
     if (full.size() >= 3 && full[1] == u':' && Platform::IsPathSeparator(full[2])) return full.substr(0, 3);
@@ -140,9 +148,7 @@ size_t CFileW::ReadAt(uint64_t offset, void* buffer, size_t count) {
     size_t done = 0;
     while (done < count) {
         const size_t piece = count - done < kMaxTransfer ? count - done : kMaxTransfer;
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset + done);
-        at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        OVERLAPPED at = AtOffset(offset + done);
         DWORD got = 0;
         if (!ReadFile(AsHandle(m_hFile), out + done, static_cast<DWORD>(piece), &got, &at)) {
             if (GetLastError() == ERROR_HANDLE_EOF) break;
@@ -159,9 +165,7 @@ void CFileW::WriteAt(uint64_t offset, const void* buffer, size_t count) {
     size_t done = 0;
     while (done < count) {
         const size_t piece = count - done < kMaxTransfer ? count - done : kMaxTransfer;
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset + done);
-        at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        OVERLAPPED at = AtOffset(offset + done);
         DWORD put = 0;
         if (!WriteFile(AsHandle(m_hFile), in + done, static_cast<DWORD>(piece), &put, &at)) {
             ThrowFileException(LastError(), m_strFileName);
