@@ -112,16 +112,13 @@ ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool sh
     SecretText command = ComposeCreateCommand(job);
 
     EngineOutcome outcome;
-    bool cancelled = false;
     {
         NotifySession session(showProgress, OverwriteResponder::Mode::kSkip);
         SLTDLibV2::RunJob(command.c_str());
         command.Clear();
-        outcome = LastEngineOutcome();
-        cancelled = session.CancelledByUs();
+        outcome = session.Settle(LastEngineOutcome());
     }
     if (outcome.Succeeded()) return ExitStatus::kOk;
-    if (cancelled) outcome = {1, 12, {}};
     return ReportOutcome(outcome, container, Activity::kCreate);
 }
 
@@ -129,7 +126,7 @@ ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool sh
 
 ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
-    if (ExitStatus status = ParseCommandLine("create", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (auto stop = ParseCommandLine("create", args, kOptions, parsed)) return *stop;
     if (parsed.operands.size() < 2) return UsageError("create: give the container to write and at least one file or folder");
 
     CreateJob job;

@@ -107,7 +107,7 @@ ExitStatus ExtractCurrent(const ExtractJob& job, const ExtractSettings& settings
         SLTDLibV2::RunJob(command.c_str());
         command.Clear();
         outcome = LastEngineOutcome();
-        if (session.CancelledByUs() && !outcome.Succeeded()) outcome = {1, 12, {}};
+        outcome = session.Settle(outcome);
         kept = session.Responder().SkippedCount();
     }
     if (!outcome.Succeeded()) {
@@ -170,7 +170,7 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
 
 ExitStatus RunExtractCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
-    if (ExitStatus status = ParseCommandLine("extract", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (auto stop = ParseCommandLine("extract", args, kOptions, parsed)) return *stop;
     if (parsed.operands.empty()) return UsageError("extract: give at least one container");
     ExtractSettings settings;
     std::string error;

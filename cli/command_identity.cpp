@@ -13,7 +13,7 @@ constexpr OptionDefinition kOptions[] = {kQuietOption, kHelpOption};
 
 ExitStatus RunIdentityCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
-    if (ExitStatus status = ParseCommandLine("identity", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (auto stop = ParseCommandLine("identity", args, kOptions, parsed)) return *stop;
     if (!parsed.operands.empty()) return UsageError("identity: takes no arguments");
     SLTDLibV2::IdentityKey key = SLTDLibV2::ComputeIdentityKey();
     static constexpr char kHex[] = "0123456789abcdef";

@@ -87,7 +87,7 @@ ExitStatus DescribeOne(const std::u16string& given) {
 
 ExitStatus RunInfoCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
-    if (ExitStatus status = ParseCommandLine("info", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (auto stop = ParseCommandLine("info", args, kOptions, parsed)) return *stop;
     if (parsed.operands.empty()) return UsageError("info: give at least one container");
     ExitStatus overall = ExitStatus::kOk;
     for (size_t i = 0; i < parsed.operands.size(); ++i) {

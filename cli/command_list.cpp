@@ -74,7 +74,7 @@ ExitStatus ListLegacy(const std::u16string& path, const ContainerKey& key, bool 
 ExitStatus RunListCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
     std::unique_ptr<ContainerKey> key;
-    if (ExitStatus status = ParseReadingCommand("list", args, parsed, key); status != ExitStatus::kOk) return status;
+    if (auto stop = ParseReadingCommand("list", args, parsed, key)) return *stop;
     bool headings = parsed.operands.size() > 1;
     return ForEachUnlockedContainer(parsed, *key, [&](const std::u16string& path, ContainerFormat format) {
         return format == ContainerFormat::kLegacy ? ListLegacy(path, *key, headings) : ListCurrent(path, *key, headings);

@@ -28,7 +28,7 @@ constexpr OptionDefinition kOptions[] = {
 
 ExitStatus RunRawCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
-    if (ExitStatus status = ParseCommandLine("raw", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (auto stop = ParseCommandLine("raw", args, kOptions, parsed)) return *stop;
     if (parsed.operands.size() != 1) return UsageError("raw: give the whole job command as one argument");
     SecretText command(parsed.operands.front());
     WipeString(parsed.operands.front());

@@ -64,7 +64,7 @@ ExitStatus SaveSettings(const std::u16string& path, const CSettings& settings) {
 
 ExitStatus RunSettingsCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
-    if (ExitStatus status = ParseCommandLine("settings", args, kOptions, parsed); status != ExitStatus::kOk) return status;
+    if (auto stop = ParseCommandLine("settings", args, kOptions, parsed)) return *stop;
     const std::vector<std::u16string>& operands = parsed.operands;
     const bool show = operands.empty() || (operands.size() == 1 && operands.front() == u"show");
     const bool set = !operands.empty() && operands.front() == u"set";

@@ -16,13 +16,17 @@ ExitStatus UsageError(std::string_view message) {
     return ExitStatus::kUsage;
 }
 
-ExitStatus ParseCommandLine(std::string_view command, std::span<const std::u16string> args,
-                            std::span<const OptionDefinition> definitions, ParsedArguments& parsed) {
+std::optional<ExitStatus> ParseCommandLine(std::string_view command, std::span<const std::u16string> args,
+                                           std::span<const OptionDefinition> definitions, ParsedArguments& parsed) {
     std::string error;
     auto result = ParseArguments(args, definitions, error);
     if (!result) return UsageError(std::string(command) + ": " + error);
+    if (result->Has(CommonOption::kHelp)) {
+        WriteText(Stream::kOut, UsageText());
+        return ExitStatus::kOk;
+    }
     parsed = std::move(*result);
-    return ExitStatus::kOk;
+    return std::nullopt;
 }
 
 std::u16string AbsolutePath(const std::u16string& path) {

@@ -2,6 +2,7 @@
 // Pieces every command uses: the common options, parsing with error reporting, paths made
 // absolute, and whether progress and questions go to a terminal.
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,16 +29,19 @@ inline constexpr OptionDefinition kPasswordOptions[] = {
 // The option table of a command that takes a password: quiet, help and the password
 // sources, then the command's own rows.
 template <size_t N>
-constexpr std::array<OptionDefinition, N + 5> WithPasswordOptions(const OptionDefinition (&own)[N]) {
-    std::array<OptionDefinition, N + 5> rows{kQuietOption, kHelpOption, kPasswordOptions[0], kPasswordOptions[1],
-                                             kPasswordOptions[2]};
-    for (size_t i = 0; i < N; ++i) rows[5 + i] = own[i];
+constexpr auto WithPasswordOptions(const OptionDefinition (&own)[N]) {
+    constexpr size_t kShared = 2 + std::size(kPasswordOptions);
+    std::array<OptionDefinition, kShared + N> rows{kQuietOption, kHelpOption};
+    for (size_t i = 0; i < std::size(kPasswordOptions); ++i) rows[2 + i] = kPasswordOptions[i];
+    for (size_t i = 0; i < N; ++i) rows[kShared + i] = own[i];
     return rows;
 }
 
-// Parses; on failure prints the error and a hint and returns kUsage. kOk otherwise.
-ExitStatus ParseCommandLine(std::string_view command, std::span<const std::u16string> args,
-                            std::span<const OptionDefinition> definitions, ParsedArguments& parsed);
+// Parses the arguments of a command. Returns the status to stop with when the command must
+// not go on: kUsage after printing the error and a hint, or kOk after printing the usage
+// when -h/--help was given; nothing when the command goes on with parsed.
+std::optional<ExitStatus> ParseCommandLine(std::string_view command, std::span<const std::u16string> args,
+                                           std::span<const OptionDefinition> definitions, ParsedArguments& parsed);
 
 // Prints "vaultrix: error: <message>" and the usage hint; returns kUsage.
 ExitStatus UsageError(std::string_view message);

@@ -44,7 +44,7 @@ ExitStatus TestCurrent(const std::u16string& path, const ContainerKey& key, cons
         NotifySession session(ShowProgress(parsed), OverwriteResponder::Mode::kSkip);
         SLTDLibV2::TestContainer(path.c_str(), key.Password().c_str(), key.UsesIdentity(), failures);
         outcome = LastEngineOutcome();
-        if (session.CancelledByUs() && !outcome.Succeeded()) outcome = {1, 12, {}};
+        outcome = session.Settle(outcome);
     }
     std::vector<TestFailure> failed;
     for (const auto& failure : failures) failed.push_back({failure.path, failure.code});
@@ -62,7 +62,7 @@ ExitStatus TestLegacy(const std::u16string& path, const ContainerKey& key, const
         SLTDLibV1::TestContainer(ansiPath.c_str(), password.c_str(), failures);
         WipeString(password);
         outcome = LastLegacyOutcome();
-        if (session.CancelledByUs() && !outcome.Succeeded()) outcome = {1, 12, {}};
+        outcome = session.Settle(outcome);
     }
     std::vector<TestFailure> failed;
     for (const auto& failure : failures) failed.push_back({FromLegacyText(failure.path), failure.code});
@@ -74,7 +74,7 @@ ExitStatus TestLegacy(const std::u16string& path, const ContainerKey& key, const
 ExitStatus RunTestCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
     std::unique_ptr<ContainerKey> key;
-    if (ExitStatus status = ParseReadingCommand("test", args, parsed, key); status != ExitStatus::kOk) return status;
+    if (auto stop = ParseReadingCommand("test", args, parsed, key)) return *stop;
     return ForEachUnlockedContainer(parsed, *key, [&](const std::u16string& path, ContainerFormat format) {
         return format == ContainerFormat::kLegacy ? TestLegacy(path, *key, parsed) : TestCurrent(path, *key, parsed);
     });

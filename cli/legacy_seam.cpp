@@ -29,7 +29,7 @@ EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, Ove
         SLTDLibV1::RunJob(ansi.c_str());
         WipeString(ansi);
         outcome = LastLegacyOutcome();
-        if (session.CancelledByUs() && !outcome.Succeeded()) outcome = {1, 12, {}};
+        outcome = session.Settle(outcome);
         if (kept != nullptr) *kept = session.Responder().SkippedCount();
     }
     return outcome;

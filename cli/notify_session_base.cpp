@@ -20,8 +20,12 @@ intptr_t NotifySessionBase::Answer(const SLTDLibV2::OverwriteQuestionRecord& que
     return answer;
 }
 
+EngineOutcome NotifySessionBase::Settle(EngineOutcome outcome) const {
+    if (m_cancelled && !outcome.Succeeded()) return {1, 12, {}};
+    return outcome;
+}
+
 void NotifySessionBase::End(bool success) {
-    m_jobEnded = true;
     if (success) {
         m_progress.Finish();
     } else {

@@ -4,6 +4,7 @@
 // The sessions derive from it and translate their engine's records into these calls.
 #include <cstdint>
 
+#include "cli/engine_outcome.h"
 #include "cli/overwrite_responder.h"
 #include "cli/progress_display.h"
 
@@ -18,12 +19,12 @@ public:
     NotifySessionBase(const NotifySessionBase&) = delete;
     NotifySessionBase& operator=(const NotifySessionBase&) = delete;
 
-    // True once the job has reported its end.
-    bool JobEnded() const { return m_jobEnded; }
     // True when the job was stopped by our answer (Ctrl-C, or "cancel" at a question).
     bool CancelledByUs() const { return m_cancelled; }
+    // The job's outcome as the user sees it: a job that failed after we answered "cancel"
+    // was cancelled (1, 12), whatever the engine met on its way out.
+    EngineOutcome Settle(EngineOutcome outcome) const;
     const OverwriteResponder& Responder() const { return m_responder; }
-    ProgressDisplay& Progress() { return m_progress; }
 
 protected:
     NotifySessionBase(bool showProgress, OverwriteResponder::Mode overwriteMode)
@@ -34,14 +35,13 @@ protected:
     intptr_t Reply();
     // The answer to an overwrite question: 1 to 4, or -1 to stop the job.
     intptr_t Answer(const SLTDLibV2::OverwriteQuestionRecord& question);
-    // Records the end of the job and completes or clears the progress line.
+    // Completes or clears the progress line at the end of the job.
     void End(bool success);
 
     ProgressDisplay m_progress;
 
 private:
     OverwriteResponder m_responder;
-    bool m_jobEnded = false;
     bool m_cancelled = false;
 };
 

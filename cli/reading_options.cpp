@@ -5,9 +5,9 @@
 
 namespace Cli {
 
-ExitStatus ParseReadingCommand(std::string_view command, std::span<const std::u16string> args, ParsedArguments& parsed,
-                               std::unique_ptr<ContainerKey>& key) {
-    if (ExitStatus status = ParseCommandLine(command, args, kReadingOptions, parsed); status != ExitStatus::kOk) return status;
+std::optional<ExitStatus> ParseReadingCommand(std::string_view command, std::span<const std::u16string> args,
+                                              ParsedArguments& parsed, std::unique_ptr<ContainerKey>& key) {
+    if (auto stop = ParseCommandLine(command, args, kReadingOptions, parsed)) return stop;
     if (parsed.operands.empty()) return UsageError(std::string(command) + ": give at least one container");
     PasswordSource source;
     SecretText inlineText;
@@ -18,7 +18,7 @@ ExitStatus ParseReadingCommand(std::string_view command, std::span<const std::u1
         return UsageError(std::string(command) + ": --identity replaces the password; give one or the other");
     }
     key = std::make_unique<ContainerKey>(std::move(source), std::move(inlineText), identity);
-    return ExitStatus::kOk;
+    return std::nullopt;
 }
 
 ExitStatus ForEachUnlockedContainer(

@@ -2,6 +2,7 @@
 // The options shared by list and test: password sources, --identity, quiet and help.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,10 +20,10 @@ inline constexpr auto kReadingOptions = WithPasswordOptions({
     {u"identity", 0, false, ReadingOption::kIdentity},
 });
 
-// Parses the arguments of a reading command and makes its key; on failure prints the error
-// and returns its status with a null key.
-ExitStatus ParseReadingCommand(std::string_view command, std::span<const std::u16string> args, ParsedArguments& parsed,
-                               std::unique_ptr<ContainerKey>& key);
+// Parses the arguments of a reading command and makes its key. Returns the status to stop
+// with (after printing the error or the usage) when the command must not go on.
+std::optional<ExitStatus> ParseReadingCommand(std::string_view command, std::span<const std::u16string> args, ParsedArguments& parsed,
+                                              std::unique_ptr<ContainerKey>& key);
 
 // Runs `each` for every container operand that is a current or legacy container and unlocks
 // with the key; reports the others; the first failure decides the status, Ctrl-C stops at once.

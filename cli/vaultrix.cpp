@@ -26,13 +26,6 @@ constexpr std::array<std::pair<std::u16string_view, CommandFunction>, 8> kComman
     {u"settings", &RunSettingsCommand},
 }};
 
-bool AsksForHelp(std::span<const std::u16string> args) {
-    for (const auto& arg : args) {
-        if (arg == u"--") return false;
-        if (arg == u"-h" || arg == u"--help") return true;
-    }
-    return false;
-}
 }  // namespace
 
 ExitStatus RunVaultrix(std::span<const std::u16string> args) {
@@ -52,12 +45,7 @@ ExitStatus RunVaultrix(std::span<const std::u16string> args) {
     }
     for (const auto& [name, run] : kCommands) {
         if (first != name) continue;
-        std::span<const std::u16string> rest = args.subspan(1);
-        if (AsksForHelp(rest)) {
-            WriteText(Stream::kOut, UsageText());
-            return ExitStatus::kOk;
-        }
-        return run(rest);
+        return run(args.subspan(1));
     }
     return UsageError("unknown command '" + Platform::ToUtf8(first) + "'");
 }

@@ -95,7 +95,10 @@ uint32_t CFileFindW::NextItem(Search& search, Item& item) {
         const int folderFd = dirfd(search.m_dir);
         if (statx(folderFd, entry->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0 &&
             statx(folderFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
-            continue;  // removed since it was listed
+            // Gone since it was listed: leave it out. Any other failure (a folder that may
+            // be listed but not entered) ends the listing, so no item is dropped unnoticed.
+            if (errno == ENOENT) continue;
+            return Fail(Platform::WindowsErrorFromErrno(errno));
         }
         item.name = std::move(*name);
         item.data = AttributeDataFromStat(st, item.name);

@@ -23,6 +23,9 @@ TEST_F(UsageTest, ExitStatusAndMessagePerCommandLine) {
         {"help", Args({u"--help"}), 0, "Exit status:", ""},
         {"help word", Args({u"help"}), 0, "Examples:", ""},
         {"command help", Args({u"extract", u"--help"}), 0, "--subfolder-unless-single-folder", ""},
+        {"help in a cluster", Args({u"list", u"-qh", u"c.lock"}), 0, "Exit status:", ""},
+        // "-h" here is the password; the command goes on and meets its missing inputs.
+        {"help text as a value", {u"create", u"-p", u"-h", container}, 2, "", "at least one file or folder"},
         {"version", Args({u"--version"}), 0, "engine version 200, legacy engine version 100\n", ""},
         {"unknown command", Args({u"frobnicate"}), 2, "", "vaultrix: error: unknown command 'frobnicate'\nvaultrix: hint: "},
         {"create without operands", Args({u"create"}), 2, "", "vaultrix: error: create: give the container"},

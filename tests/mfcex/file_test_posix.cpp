@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -180,6 +181,34 @@ TEST(FileWPosix, FullPathsResolveRepeatedSeparatorsAndRoot) {
         {u"//a///b", u"/a/b"}, {u"/..", u"/"}, {u"/a/../..", u"/"}, {u"/a/b/./", u"/a/b/"}, {u"/", u"/"},
     };
     for (const Case& c : cases) EXPECT_EQ(MFCEx::GetFullPathName(c.path), c.full);
+}
+
+// A folder that may be listed but not entered (read without search permission): its items
+// cannot be examined, and the listing must fail rather than leave them out, or a job would
+// store the folder empty and report success.
+TEST(FileWPosix, ItemsThatCannotBeExaminedEndTheListing) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to list as another user";
+    TempFolder folder;
+    const std::u16string locked = folder.Join(u"locked");
+    ASSERT_TRUE(MFCEx::CreateDirectory(locked));
+    TestSupport::WriteFileBytes(locked + u"/inside.txt", "x");
+    ASSERT_EQ(chmod(std::filesystem::path(locked).c_str(), 0444), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        CFileFindW find;
+        if (find.FindFile(locked + u"/*")) {
+            while (find.FindNextFile()) {
+            }
+            _exit(find.GetEndError() == WinError::kNoMoreFiles ? 101 : static_cast<int>(find.GetEndError()));
+        }
+        _exit(static_cast<int>(find.GetEndError()));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(WinError::kAccessDenied)) << "101: listed without an error";
 }
 
 }  // namespace
