@@ -6,18 +6,11 @@
 
 namespace SLTDLibV2 {
 
-std::u16string_view FinalPathComponent(std::u16string_view path) {
-    for (size_t i = path.size(); i > 0; --i) {
-        if (Platform::IsPathSeparator(path[i - 1])) return path.substr(i);
-    }
-    return path;
-}
-
 EntryRecord MakeEntryRecord(const InputItem& item) {
     EntryRecord record;
     record.id = item.id;
     record.parentId = item.parentId;
-    record.name = std::u16string(FinalPathComponent(item.path));
+    record.name = std::u16string(Platform::FinalPathComponent(item.path));
     record.size = item.data.Size();
     record.creation = ToDosDateTime(item.data.creation);
     record.lastAccess = ToDosDateTime(item.data.lastAccess);

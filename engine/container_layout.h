@@ -24,9 +24,6 @@ struct ContainerLayout {
     uint64_t FileLength() const { return dataAreaOffset + dataAreaLength; }
 };
 
-// The final component of a path (the text after its last separator).
-std::u16string_view FinalPathComponent(std::u16string_view path);
-
 // The record of one walked item: name, size, MS-DOS times and masked attributes from its
 // attribute data, which is stored whole as well. The data offset is left at 0.
 EntryRecord MakeEntryRecord(const InputItem& item);

@@ -32,14 +32,6 @@ struct Refusal {
     int32_t code;
 };
 
-int32_t ReturnValueFor(const EngineResult& result) {
-    switch (result.kind) {
-        case ResultKind::kSuccess: return 0;
-        case ResultKind::kEngine: return result.code;
-        default: return -1;
-    }
-}
-
 EngineResult ResultOfFailure() {
     try {
         throw;

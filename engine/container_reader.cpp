@@ -126,14 +126,9 @@ void CContainerReader::ReadIndex() {
     }
 
     // The index is at most as long as the container, which has been read this far.
-    std::vector<uint8_t> index(static_cast<size_t>(storedIndex));
+    SecureBuffer index(static_cast<size_t>(storedIndex));
     SetEntryIv(m_crypter, 0);  // an all-zero initial vector
-    for (size_t done = 0; done < index.size();) {
-        const size_t piece = std::min(index.size() - done, kContentBufferSize);
-        const uint8_t* plain = ReadAndDecrypt(m_descriptor.dataAreaOffset + done, piece, done == 0);
-        std::copy(plain, plain + piece, index.begin() + static_cast<ptrdiff_t>(done));
-        done += piece;
-    }
+    if (!index.empty()) ReadAndDecryptInto(index.data(), m_descriptor.dataAreaOffset, index.size(), true);
     std::vector<EntryRecord> records = ParseIndex(index.data(), static_cast<size_t>(m_descriptor.indexLength));
     std::sort(records.begin(), records.end(), [](const EntryRecord& a, const EntryRecord& b) { return a.id < b.id; });
 
@@ -211,7 +206,8 @@ void CContainerReader::CheckStoredRange(const ContainerEntry& entry) const {
 }
 
 const uint8_t* CContainerReader::ReadAndDecrypt(uint64_t offset, size_t count, bool restart) {
-    if (m_cipherBuffer.size() < count) m_cipherBuffer.resize(std::max(count, kContentBufferSize));
+    if (count > kContentBufferSize) throw UOZFile::InternalError;
+    if (m_cipherBuffer.empty()) m_cipherBuffer = SecureBuffer(kContentBufferSize);
     ReadAndDecryptInto(m_cipherBuffer.data(), offset, count, restart);
     return m_cipherBuffer.data();
 }
@@ -291,7 +287,7 @@ void CContainerReader::ReadCompressedContents(const ContainerEntry& entry, Conte
     const uint64_t size = entry.record.size;
     const uint64_t streamLength = entry.record.storedLength.value_or(0);
     if (streamLength == 0) return;  // an empty file (CheckStoredRange refused any other)
-    if (m_inflateBuffer.empty()) m_inflateBuffer.resize(kContentBufferSize);
+    if (m_inflateBuffer.empty()) m_inflateBuffer = SecureBuffer(kContentBufferSize);
 
     InflateStream stream;
     uint64_t remaining = StoredBytes(entry);

@@ -132,8 +132,9 @@ private:
 
     EntryDescriptor m_descriptor;
     std::vector<ContainerEntry> m_entries;
-    std::vector<uint8_t> m_cipherBuffer;
-    std::vector<uint8_t> m_inflateBuffer;
+    // Decrypted contents pass through these; they are wiped when released.
+    SecureBuffer m_cipherBuffer;
+    SecureBuffer m_inflateBuffer;
     std::vector<SecureBuffer> m_aheadBuffers;
 };
 

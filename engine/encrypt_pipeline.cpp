@@ -58,10 +58,9 @@ public:
 
     void Run() {
         BuildDirectory();
-        // The temporary name is chosen before the walk so that the walk can leave it out.
+        // The container is never walked as an input (its temporary file does not exist yet).
+        const std::vector<InputItem> items = WalkInputs(m_job.m_inputPaths, {ComparableFullPath(m_job.m_firstPath)});
         TemporaryFile temporary(MFCEx::GetFullPathName(m_job.m_firstPath));
-        const std::vector<InputItem> items =
-            WalkInputs(m_job.m_inputPaths, {ComparableFullPath(m_job.m_firstPath), temporary.Path()});
         m_layout = LayOutContainer(items, m_directory, m_cipher.blockLength, m_compressed);
 
         m_progress.containerPath = m_job.m_firstPath.c_str();
@@ -98,8 +97,10 @@ private:
     void CreateContainer(CFileW& container, const std::u16string& path) {
         MFCEx::CFileExceptionW error;
         if (!container.Open(path, kContainerOpenFlags, &error)) throw error;
-        // Sized once, so the file system can give it room in one piece.
-        container.Allocate(m_layout.FileLength());
+        // Sized once, so the file system can give it room in one piece. A compressed
+        // container's length is known only at the end (the layout's length is the plain
+        // size, which reserving could make a job fail for want of room it never needs).
+        if (!m_compressed) container.Allocate(m_layout.FileLength());
     }
 
     void WriteContainer(CFileW& container, const std::vector<InputItem>& items) {

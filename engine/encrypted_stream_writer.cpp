@@ -19,17 +19,15 @@ EncryptedStreamWriter::EncryptedStreamWriter(MFCEx::CFileW& file, CCrypter& cryp
         throw UOZFile::InternalError;
     }
     for (size_t i = 0; i < buffers; ++i) {
-        m_slots[i].bytes.reset(new uint8_t[bufferSize]);
+        m_slots[i].bytes = SecureBuffer(bufferSize);
         if (i != 0) m_free.push_back(i);
     }
     if (buffers > 1) m_worker = std::make_unique<OrderedWorker>(buffers, [this](size_t slot) { Encrypt(m_slots[slot]); });
 }
 
-// Plaintext of user files passes through the buffers: it is not left in freed memory.
-EncryptedStreamWriter::~EncryptedStreamWriter() {
-    m_worker.reset();
-    for (Slot& slot : m_slots) SecureWipe(slot.bytes.get(), m_bufferSize);
-}
+// Plaintext of user files passes through the buffers; they wipe themselves once the worker
+// has stopped using them.
+EncryptedStreamWriter::~EncryptedStreamWriter() { m_worker.reset(); }
 
 void EncryptedStreamWriter::Begin(uint64_t offset, uint64_t ivId) {
     if (m_open) throw UOZFile::InternalError;
@@ -47,7 +45,7 @@ void EncryptedStreamWriter::Begin(uint64_t offset, uint64_t ivId) {
 
 std::span<uint8_t> EncryptedStreamWriter::FreeSpace() {
     Slot& slot = Current();
-    return {slot.bytes.get() + slot.filled, m_bufferSize - slot.filled};
+    return {slot.bytes.data() + slot.filled, m_bufferSize - slot.filled};
 }
 
 void EncryptedStreamWriter::Commit(size_t count) {
@@ -75,7 +73,7 @@ uint64_t EncryptedStreamWriter::Finish() {
     Slot& slot = Current();
     const size_t rest = slot.filled % m_blockLength;
     if (rest != 0) {
-        std::memset(slot.bytes.get() + slot.filled, 0, m_blockLength - rest);
+        std::memset(slot.bytes.data() + slot.filled, 0, m_blockLength - rest);
         slot.filled += m_blockLength - rest;
     }
     const uint64_t end = slot.fileOffset + slot.filled;
@@ -138,12 +136,12 @@ void EncryptedStreamWriter::Submit() {
 void EncryptedStreamWriter::Encrypt(Slot& slot) {
     for (const Run& run : slot.runs) {
         if (run.restart) SetEntryIv(m_crypter, run.ivId);
-        m_crypter.Encrypt(slot.bytes.get() + run.begin, slot.bytes.get() + run.begin, run.end - run.begin, 0);
+        m_crypter.Encrypt(slot.bytes.data() + run.begin, slot.bytes.data() + run.begin, run.end - run.begin, 0);
     }
 }
 
 void EncryptedStreamWriter::WriteOut(Slot& slot) {
-    if (slot.filled != 0) m_file.WriteAt(slot.fileOffset, slot.bytes.get(), slot.filled);
+    if (slot.filled != 0) m_file.WriteAt(slot.fileOffset, slot.bytes.data(), slot.filled);
 }
 
 }  // namespace SLTDLibV2

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cipher/crypter.h"
+#include "cipher/secure_buffer.h"
 #include "engine/mfcex/file.h"
 #include "engine/ordered_worker.h"
 
@@ -62,7 +63,7 @@ private:
         bool restart = false;  // the stream starts here: set its initial vector first
     };
     struct Slot {
-        std::unique_ptr<uint8_t[]> bytes;
+        SecureBuffer bytes;
         uint64_t fileOffset = 0;  // where the buffer's first byte goes in the file
         size_t filled = 0;        // bytes in use
         std::vector<Run> runs;

@@ -20,4 +20,12 @@ EngineResult ResultOfCurrentException() {
     }
 }
 
+int32_t ReturnValueFor(const EngineResult& result) {
+    switch (result.kind) {
+        case ResultKind::kSuccess: return 0;
+        case ResultKind::kEngine: return result.code;
+        default: return -1;
+    }
+}
+
 }  // namespace SLTDLibV2

@@ -35,4 +35,8 @@ struct EngineResult {
 // error) when that is non-zero, else (1,-1).
 EngineResult ResultOfCurrentException();
 
+// What a job or listing returns for its result: 0 on success, the engine code, or -1 for
+// an operating-system error.
+int32_t ReturnValueFor(const EngineResult& result);
+
 }  // namespace SLTDLibV2

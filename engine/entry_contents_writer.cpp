@@ -35,14 +35,12 @@ EntryContentsWriter::EntryContentsWriter(MFCEx::CFileW& container, CCrypter& cry
                                          bool overlapped)
     : m_stream(container, crypter, kBufferSize, overlapped ? kOverlappedBuffers : 1), m_compressed(compressed) {
     if (compressed) {
-        m_input.reset(new uint8_t[kBufferSize]);
+        m_input = SecureBuffer(kBufferSize);
         m_deflater = std::make_unique<Deflater>();
     }
 }
 
-EntryContentsWriter::~EntryContentsWriter() {
-    if (m_input) SecureWipe(m_input.get(), kBufferSize);
-}
+EntryContentsWriter::~EntryContentsWriter() = default;
 
 EntryContentsWriter::Written EntryContentsWriter::Write(MFCEx::CFileW& source, uint64_t size, uint64_t entryId,
                                                         uint64_t offset, ContentsProgress& progress) {
@@ -87,10 +85,10 @@ void EntryContentsWriter::WriteCompressed(MFCEx::CFileW& source, uint64_t size, 
     for (;;) {
         if (z.avail_in == 0 && flush == Z_NO_FLUSH) {
             const size_t piece = remaining < kBufferSize ? static_cast<size_t>(remaining) : kBufferSize;
-            ReadPiece(source, m_input.get(), piece);
+            ReadPiece(source, m_input.data(), piece);
             remaining -= piece;
             progress.Advance(piece);
-            z.next_in = m_input.get();
+            z.next_in = m_input.data();
             z.avail_in = static_cast<uInt>(piece);
             if (remaining == 0) flush = Z_FINISH;
         }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cipher/crypter.h"
+#include "cipher/secure_buffer.h"
 #include "engine/encrypted_stream_writer.h"
 #include "engine/mfcex/file.h"
 
@@ -61,7 +62,7 @@ private:
     EncryptedStreamWriter m_stream;
     bool m_compressed;
     bool m_sourceEnded = false;
-    std::unique_ptr<uint8_t[]> m_input;  // compressed containers: the deflater's input
+    SecureBuffer m_input;  // compressed containers: the deflater's input (user plaintext)
     std::unique_ptr<Deflater> m_deflater;
 };
 

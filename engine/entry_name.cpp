@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/job_option_matching.h"
+
 namespace SLTDLibV2 {
 
 namespace {
@@ -25,16 +27,6 @@ bool HasUnpairedSurrogate(std::u16string_view name) {
     return false;
 }
 
-char16_t ToUpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) return false;
-    }
-    return true;
-}
-
 // Windows resolves a device name in the part before the first dot, blanks before that dot ignored.
 bool IsDeviceName(std::u16string_view name) {
     std::u16string_view base = name.substr(0, name.find(u'.'));
@@ -42,9 +34,9 @@ bool IsDeviceName(std::u16string_view name) {
 
     constexpr std::array<std::u16string_view, 6> kDevices = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
     for (std::u16string_view device : kDevices) {
-        if (EqualsIgnoringAsciiCase(base, device)) return true;
+        if (EqualsIgnoreCase(base, device)) return true;
     }
-    if (base.size() == 4 && (EqualsIgnoringAsciiCase(base.substr(0, 3), u"COM") || EqualsIgnoringAsciiCase(base.substr(0, 3), u"LPT"))) {
+    if (base.size() == 4 && (EqualsIgnoreCase(base.substr(0, 3), u"COM") || EqualsIgnoreCase(base.substr(0, 3), u"LPT"))) {
         const char16_t digit = base[3];
         return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
     }

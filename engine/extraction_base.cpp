@@ -19,9 +19,7 @@ bool EndsWithSeparator(std::u16string_view path) { return !path.empty() && Platf
 }  // namespace
 
 std::u16string ContainerSubfolderName(std::u16string_view containerPath) {
-    size_t start = containerPath.size();
-    while (start > 0 && !Platform::IsPathSeparator(containerPath[start - 1])) --start;
-    std::u16string name(containerPath.substr(start));
+    std::u16string name(Platform::FinalPathComponent(containerPath));
     RemoveExtension(name);
     RemoveExtension(name);
     while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) name.pop_back();

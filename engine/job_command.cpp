@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cipher/secure_buffer.h"
+#include "engine/data_cipher.h"
 #include "engine/job_option_matching.h"
 
 namespace SLTDLibV2 {
@@ -90,16 +91,9 @@ bool IsBlankForInteger(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\
 }  // namespace
 
 bool IsValidCipherCombination(int32_t algorithmId, int32_t modeId, int32_t keyLength, int32_t blockLength) {
-    if (modeId != JobMode::kCbc) return false;
-    switch (algorithmId) {
-        case JobAlgorithm::kAes:
-        case JobAlgorithm::kCamellia:
-            return (keyLength == 16 || keyLength == 32) && blockLength == 16;
-        case JobAlgorithm::kBlowfish:
-            return (keyLength == 16 || keyLength == 32 || keyLength == 56) && blockLength == 8;
-        default:
-            return false;
-    }
+    // The job's ids are the cipher layer's; negative values become huge and are refused.
+    return IsUsableCombination(static_cast<uint32_t>(algorithmId), static_cast<uint32_t>(modeId),
+                               static_cast<uint32_t>(keyLength), static_cast<uint32_t>(blockLength));
 }
 
 std::optional<std::vector<std::u16string>> TokenizeJobCommand(std::u16string_view command) {

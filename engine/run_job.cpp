@@ -18,14 +18,6 @@ public:
     BusyScope& operator=(const BusyScope&) = delete;
 };
 
-int32_t ReturnValueFor(const EngineResult& result) {
-    switch (result.kind) {
-        case ResultKind::kSuccess: return 0;
-        case ResultKind::kEngine: return result.code;
-        default: return -1;
-    }
-}
-
 }  // namespace
 
 int32_t RunJobWith(const char16_t* command, const JobPipelines& pipelines) {

@@ -4,6 +4,7 @@
 #include "engine/mfcex/file_system.h"
 #include "legacy/ansi_code_page.h"
 #include "legacy/ansi_text.h"
+#include "platform/os_error.h"
 
 namespace SLTDLibV1 {
 
@@ -52,7 +53,14 @@ void CAnsiFile::Close() {
 }
 
 bool FindAnsiItem(const std::string& path, AttributeData& data) {
-    return MFCEx::TryGetAttributeData(WidePath(path), data);
+    if (MFCEx::TryGetAttributeData(WidePath(path), data)) return true;
+    // Only an item known to be absent is reported so; one that cannot be examined might
+    // exist, and the caller would create (truncate) it without asking.
+    const uint32_t error = Platform::LastOsError();
+    if (error != Platform::WinError::kFileNotFound && error != Platform::WinError::kPathNotFound) {
+        throw CFileException(static_cast<int32_t>(error), path);
+    }
+    return false;
 }
 
 AttributeData CheckedAttributes(const std::string& path, std::string& longPath) {

@@ -73,7 +73,8 @@ private:
     CAnsiFile& m_file;
 };
 
-// True when an item exists at exactly this path; its attribute data is then in data.
+// True when an item exists at exactly this path (its attribute data is then in data), false
+// when it is absent; throws CFileException when it cannot be examined.
 bool FindAnsiItem(const std::string& path, AttributeData& data);
 
 // The attribute data of an input path and its long form (short 8.3 names expanded): the

@@ -33,10 +33,10 @@ public:
 
     void Run() {
         const std::u16string widePath = SLTDLibV2::MFCEx::GetFullPathName(WidePath(m_job.m_firstPath));
-        // The temporary name is chosen before the walk so that the walk can leave it out.
-        SLTDLibV2::TemporaryFile temporary(widePath);
+        // The container is never walked as an input (its temporary file does not exist yet).
         const std::vector<LegacyInputItem> items =
-            WalkLegacyInputs(m_job.m_inputPaths, {SLTDLibV2::ComparableFullPath(widePath), temporary.Path()});
+            WalkLegacyInputs(m_job.m_inputPaths, {SLTDLibV2::ComparableFullPath(widePath)});
+        SLTDLibV2::TemporaryFile temporary(widePath);
         MakeKeys();
         LayOut(items);
 
