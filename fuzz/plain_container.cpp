@@ -9,6 +9,7 @@
 #include "engine/cipher_chunk.h"
 #include "engine/container_format.h"
 #include "engine/container_header.h"
+#include "engine/data_cipher.h"
 #include "engine/container_reader.h"
 #include "engine/entry_record.h"
 #include "engine/key_wrap.h"
@@ -119,7 +120,7 @@ void CurrentChain(const CipherParameters& cipher, CCrypter& crypter, const Bytes
 
 void LegacyChain(CCrypter& crypter, const Bytes& key, uint64_t iv) {
     SLTDLibV1::SetUpLegacyCrypter(crypter, kLegacyCipher.algorithmId, kLegacyCipher.modeId, key);
-    SLTDLibV1::SetLegacyEntryIv(crypter, iv);
+    SLTDLibV2::SetEntryIv(crypter, iv);
 }
 
 template <typename SetUp>

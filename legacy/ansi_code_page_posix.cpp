@@ -76,6 +76,18 @@ std::optional<std::string> ExactForm(Converter& toAnsi, Converter& toWide, std::
     return ansi;
 }
 
+// One converter each way per thread, kept: opening one loads iconv's tables, and names are
+// converted once or more per listed, walked and restored item. Convert resets the state.
+Converter& ToWideConverter() {
+    thread_local Converter converter(kUtf16, kCodePage);
+    return converter;
+}
+
+Converter& ToAnsiConverter() {
+    thread_local Converter converter(kCodePage, kUtf16);
+    return converter;
+}
+
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -84,13 +96,12 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 std::optional<std::u16string> ToWide(std::string_view text) {
-    Converter toWide(kUtf16, kCodePage);
-    return FromUnitBytes(toWide.Convert(text.data(), text.size()));
+    return FromUnitBytes(ToWideConverter().Convert(text.data(), text.size()));
 }
 
 std::string FromWide(std::u16string_view text) {
-    Converter toAnsi(kCodePage, kUtf16);
-    Converter toWide(kUtf16, kCodePage);
+    Converter& toAnsi = ToAnsiConverter();
+    Converter& toWide = ToWideConverter();
     if (std::optional<std::string> whole = ExactForm(toAnsi, toWide, text)) return *whole;
     // Character by character: the ones without an exact form become "?".
     std::string out;

@@ -54,9 +54,6 @@ public:
     void Flush();
     void Close();
 
-    CFileW& Wide() { return m_file; }
-    const std::string& Path() const { return m_path; }
-
 private:
     CFileW m_file;
     std::string m_path;

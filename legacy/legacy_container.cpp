@@ -10,7 +10,6 @@
 #include "engine/container_header.h"
 #include "legacy/legacy_errors.h"
 #include "legacy/legacy_format.h"
-#include "platform/secure_random.h"
 
 namespace SLTDLibV1 {
 
@@ -55,24 +54,12 @@ SecureBuffer LegacyPasswordKey(std::string_view password) {
     return key;
 }
 
-SecureBuffer GenerateLegacyDataKey() {
-    SecureBuffer key(kKeyLength);
-    if (!Platform::FillSecureRandom(key.data(), key.size())) throw UOZFile::InternalError;
-    return key;
-}
-
 void SetUpLegacyCrypter(CCrypter& crypter, uint32_t algorithmId, uint32_t modeId, std::span<const uint8_t> key) {
     if (key.size() != kKeyLength) throw UOZFile::InternalError;
     // Ids come from container bytes: a value beyond int is clamped and refused by the factory.
     const auto toInt = [](uint32_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); };
     SLTDLibV1::CreateCrypter(toInt(algorithmId), toInt(modeId), crypter);
     crypter.SetKey(key.data(), static_cast<int>(kKeyLength), static_cast<int>(kBlockLength));
-}
-
-void SetLegacyEntryIv(CCrypter& crypter, uint64_t entryId) {
-    uint8_t iv[8];
-    SLTDLibV2::StoreLittleEndian64(iv, entryId);
-    crypter.SetIV(iv, sizeof iv);
 }
 
 std::vector<uint8_t> EncryptLegacyDescriptor(const LegacyDescriptor& descriptor, const CipherChunk& cipher,

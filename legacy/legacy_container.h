@@ -42,15 +42,10 @@ bool IsLegacyCipher(const CipherChunk& chunk);
 
 // MD5 of the password's 8-bit bytes.
 SecureBuffer LegacyPasswordKey(std::string_view password);
-// 16 bytes from the operating system's random source; the engine's internal error when the
-// source fails.
-SecureBuffer GenerateLegacyDataKey();
 
 // An empty crypter filled by the legacy cipher instance and keyed with a 16-byte key; its
 // initial vector is then all zero.
 void SetUpLegacyCrypter(CCrypter& crypter, uint32_t algorithmId, uint32_t modeId, std::span<const uint8_t> key);
-// The entry id as 8 little-endian bytes, zero-extended to the block.
-void SetLegacyEntryIv(CCrypter& crypter, uint64_t entryId);
 
 struct LegacyDescriptor {
     uint64_t dataAreaOffset = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/data_cipher.h"
 #include "engine/entry_name.h"
 #include "engine/key_wrap.h"
 #include "legacy/ansi_code_page.h"
@@ -125,7 +126,7 @@ void CLegacyContainerReader::ReadContents(const LegacyEntry& entry, ContentSink&
     if (size == 0) return;
     CCrypter crypter;
     SetUpLegacyCrypter(crypter, m_cipher.algorithmId, m_cipher.modeId, m_dataKey);
-    SetLegacyEntryIv(crypter, entry.record.id);
+    SLTDLibV2::SetEntryIv(crypter, entry.record.id);
     const uint64_t stored = RoundUpToBlock(size, kBlockLength);
     for (uint64_t done = 0; done < stored;) {
         const size_t count = static_cast<size_t>(std::min<uint64_t>(kPieceSize, stored - done));

@@ -26,7 +26,6 @@ public:
     // chunk directory; the format error for anything but a legacy container.
     explicit CLegacyContainerReader(const std::string& path);
 
-    const LegacyDirectory& Directory() const { return m_directory; }
 
     // Checks the cipher chunk and unwraps the data key with the password. The format error
     // when there is no (well-formed) cipher chunk or its parameters are not the format's;

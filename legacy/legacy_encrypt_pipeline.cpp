@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/byte_writer.h"
+#include "engine/data_cipher.h"
+#include "engine/data_key.h"
 #include "engine/input_walker.h"
 #include "engine/key_wrap.h"
 #include "engine/mfcex/file_system.h"
@@ -61,7 +63,7 @@ private:
     // unwrapped again, so a container is written only with a key that opens.
     void MakeKeys() {
         const SecureBuffer passwordKey = LegacyPasswordKey(m_job.m_password);
-        const SecureBuffer dataKey = GenerateLegacyDataKey();
+        const SecureBuffer dataKey = SLTDLibV2::NewDataKey(kKeyLength);
         m_cipher.keyLength = kKeyLength;
         m_cipher.blockLength = kBlockLength;
         m_cipher.algorithmId = kAlgorithmAes;
@@ -145,7 +147,7 @@ private:
         source.Open(item.path, CAnsiFile::kOpenRead);
         CCrypter crypter;
         SetUpLegacyCrypter(crypter, m_cipher.algorithmId, m_cipher.modeId, m_dataKey);
-        SetLegacyEntryIv(crypter, record.id);
+        SLTDLibV2::SetEntryIv(crypter, record.id);
         for (uint64_t done = 0; done < size;) {
             const size_t count = static_cast<size_t>(std::min<uint64_t>(kPieceSize, size - done));
             size_t got = 0;

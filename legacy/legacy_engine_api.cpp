@@ -155,6 +155,8 @@ int32_t RunJob(const char* command) {
         return LegacyCode::kBusy;
     }
     BusyScope busy;
+    // A last error left on this thread before the job must not be taken for the job's own.
+    Platform::SetLastOsError(0);
 
     CLegacyJobRecord job;
     try {
@@ -171,8 +173,6 @@ int32_t RunJob(const char* command) {
 
     LegacyNotifier notifier(State().m_notifyTarget.Get(), State().m_notifyMessage.Get());
     const bool encrypt = job.m_command == LegacyCommand::kEncrypt;
-    // A last error left on this thread before the job must not be taken for the job's own.
-    Platform::SetLastOsError(0);
     LegacyResult result;
     try {
         if (encrypt) {

@@ -11,6 +11,7 @@
 #include "engine/cipher_chunk.h"
 #include "engine/container_format.h"
 #include "engine/container_header.h"
+#include "engine/data_cipher.h"
 #include "engine/key_wrap.h"
 #include "legacy/legacy_container.h"
 #include "legacy/legacy_entry_record.h"
@@ -55,7 +56,7 @@ inline std::vector<uint8_t> BuildLegacy(const std::vector<LegacyItem>& items) {
         bytes.resize(RoundUpToBlock(bytes.size(), 16), 0);
         CCrypter crypter;
         SLTDLibV1::SetUpLegacyCrypter(crypter, 2, 2, key);
-        SLTDLibV1::SetLegacyEntryIv(crypter, id);
+        SLTDLibV2::SetEntryIv(crypter, id);
         if (!bytes.empty()) crypter.Encrypt(bytes.data(), bytes.data(), bytes.size(), 1);
         return bytes;
     };
