@@ -75,9 +75,7 @@ ExitStatus RunSettingsCommand(std::span<const std::u16string> args) {
     if (const ParsedOption* file = parsed.Last(Option::kFile)) {
         if (file->value.empty()) return UsageError("settings: the settings file path is empty");
         path = AbsolutePath(file->value);
-    } else if (!ProgramFolderW().empty()) {
-        path = SettingsFilePath();
-    } else {
+    } else if (path = SettingsFilePath(); path.empty()) {
         ReportError("the program's folder, where the settings file is kept, is unknown");
         ReportHint("name the settings file with --file PATH");
         return ExitStatus::kFailure;

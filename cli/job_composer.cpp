@@ -3,7 +3,9 @@
 #include "platform/utf.h"
 
 namespace Cli {
+namespace {
 
+// Appends a double quote, the text with every double quote doubled, and a closing quote.
 void AppendQuoted(SecretText& command, std::u16string_view text) {
     command.Append(u'"');
     for (char16_t c : text) {
@@ -13,7 +15,6 @@ void AppendQuoted(SecretText& command, std::u16string_view text) {
     command.Append(u'"');
 }
 
-namespace {
 void AppendNumberOption(SecretText& command, std::u16string_view option, int value) {
     command.Append(option);
     command.Append(Platform::ToUtf16(std::to_string(value)));

@@ -40,9 +40,6 @@ struct ExtractJob {
     FolderRule folders = FolderRule::kSubfolderUnlessSingleFolder;
 };
 
-// Appends a double quote, the text with every double quote doubled, and a closing quote.
-void AppendQuoted(SecretText& command, std::u16string_view text);
-
 SecretText ComposeCreateCommand(const CreateJob& job);
 SecretText ComposeExtractCommand(const ExtractJob& job);
 

@@ -11,7 +11,6 @@ class ProgressDisplay {
 public:
     explicit ProgressDisplay(bool enabled) : m_enabled(enabled) {}
 
-    bool Enabled() const { return m_enabled; }
     void Begin(uint64_t totalBytes);
     void Item(std::u16string_view name);
     // Draws when the last drawing is old enough, or always when forced.

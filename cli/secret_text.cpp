@@ -42,13 +42,6 @@ void SecretText::Append(std::u16string_view text) {
 
 void SecretText::Clear() { Wipe(); }
 
-void SecretText::TrimLineEnd() {
-    while (!m_text.empty() && (m_text.back() == u'\n' || m_text.back() == u'\r')) {
-        m_text.back() = 0;
-        m_text.pop_back();
-    }
-}
-
 void SecretText::Wipe() { WipeString(m_text); }
 
 void WipeString(std::string& text) {

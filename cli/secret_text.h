@@ -20,8 +20,6 @@ public:
     void Append(std::u16string_view text);
     void Append(char16_t c) { Append(std::u16string_view(&c, 1)); }
     void Clear();
-    // Removes trailing carriage returns and line feeds.
-    void TrimLineEnd();
 
     bool empty() const { return m_text.empty(); }
     size_t size() const { return m_text.size(); }

@@ -7,13 +7,7 @@ namespace Cli {
 // generic one.
 uint32_t WindowsErrorOf(const std::error_code& error) {
     if (error.category() == std::system_category()) return static_cast<uint32_t>(error.value());
-    switch (error.value()) {
-        case ENOENT: return Platform::WinError::kFileNotFound;
-        case EACCES: return Platform::WinError::kAccessDenied;
-        case EEXIST: return Platform::WinError::kAlreadyExists;
-        case ENOSPC: return Platform::WinError::kDiskFull;
-        default: return Platform::WinError::kGenFailure;
-    }
+    return Platform::WindowsErrorFromErrno(error.value());
 }
 
 }  // namespace Cli

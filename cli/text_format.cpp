@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <optional>
 
 #include "platform/utf.h"
+#include "settings/local_time.h"
 
 namespace Cli {
 
@@ -39,11 +41,10 @@ std::string FormatFileTime(SLTDLibV2::FileTime time) {
     constexpr uint64_t kUnixEpoch = 116444736000000000ULL;
     uint64_t value = time.Value();
     if (value == 0 || value < kUnixEpoch) return "-";
-    std::time_t seconds = static_cast<std::time_t>((value - kUnixEpoch) / 10000000ULL);
-    const std::tm* local = std::localtime(&seconds);
-    if (local == nullptr) return "-";
+    const std::optional<std::tm> local = ToLocalTime(static_cast<int64_t>((value - kUnixEpoch) / 10000000ULL));
+    if (!local) return "-";
     char text[32];
-    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local) == 0) return "-";
+    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &*local) == 0) return "-";
     return text;
 }
 

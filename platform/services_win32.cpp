@@ -22,7 +22,7 @@ bool FillSecureRandom(void* buffer, size_t size) {
 }
 
 uint32_t WindowsErrorFromErrno(int e) {
-    // Only the POSIX backends produce errno values; the C runtime's codes map the same way.
+    // errno values of the C runtime (the standard library reports some failures so).
     switch (e) {
         case 0: return WinError::kSuccess;
         case 2: return WinError::kFileNotFound;

@@ -12,6 +12,8 @@ std::u16string FolderOfModulePath(std::u16string_view modulePath) {
 
 std::u16string SettingsFilePath() {
     std::u16string path = ProgramFolderW();
+    // Without a program folder there is no settings file (not one at the file-system root).
+    if (path.empty()) return path;
     path += Platform::kPathSeparator;
     path += kSettingsFileName;
     return path;

@@ -12,5 +12,6 @@ std::u16string FolderOfModulePath(std::u16string_view modulePath);
 // The folder of the running program file; empty when the system does not tell.
 std::u16string ProgramFolderW();
 
-// ProgramFolderW(), the path separator and "Vaultrix2.dat".
+// ProgramFolderW(), the path separator and "Vaultrix2.dat"; empty when the program's folder
+// is unknown.
 std::u16string SettingsFilePath();
