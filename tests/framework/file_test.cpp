@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -20,16 +18,6 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t start = 1) {
     std::vector<uint8_t> bytes(size);
     std::iota(bytes.begin(), bytes.end(), start);
     return bytes;
-}
-
-void WriteRaw(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
-
-std::string ReadRaw(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Runs `operation` and returns the CFileException it throws (failing when it throws none).
@@ -60,7 +48,7 @@ TEST_P(OpenFlags, CreateTruncateAndAccessFollowTheFlags) {
     const OpenCase& c = GetParam();
     TempFolder folder;
     const auto path = folder.Join(u"target.bin");
-    if (c.exists) WriteRaw(std::filesystem::path(folder.Join(u"target.bin")), "existing");
+    if (c.exists) TestSupport::WriteFileBytes(folder.Join(u"target.bin"), "existing");
 
     CFile file;
     CFileException error;
@@ -70,7 +58,7 @@ TEST_P(OpenFlags, CreateTruncateAndAccessFollowTheFlags) {
         EXPECT_EQ(error.m_cause, c.cause);
         EXPECT_EQ(error.m_lOsError, c.osError);
         EXPECT_EQ(error.m_strFileName, path);
-        EXPECT_EQ(std::filesystem::exists(std::filesystem::path(folder.Join(u"target.bin"))), c.exists);
+        EXPECT_EQ(TestSupport::Exists(folder.Join(u"target.bin")), c.exists);
         return;
     }
     EXPECT_TRUE(file.IsOpen());
@@ -79,7 +67,7 @@ TEST_P(OpenFlags, CreateTruncateAndAccessFollowTheFlags) {
     EXPECT_EQ(file.GetLength(), std::string(c.content).size());
     file.Close();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(u"target.bin"))), c.content);
+    EXPECT_EQ(TestSupport::ReadFileBytes(folder.Join(u"target.bin")), c.content);
 }
 
 constexpr unsigned kCreate = CFile::modeCreate;
@@ -132,7 +120,7 @@ TEST(File, OpenFailuresReportCausePathAndWindowsError) {
         EXPECT_EQ(thrown.m_strFileName, c.path);
     }
     // The path cut at the NUL was not created either.
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.Join(u"cut"))));
+    EXPECT_FALSE(TestSupport::Exists(folder.Join(u"cut")));
 }
 
 TEST(File, OpenWithoutErrorRecordAndOpeningTwice) {
@@ -144,7 +132,7 @@ TEST(File, OpenWithoutErrorRecordAndOpeningTwice) {
     EXPECT_FALSE(file.Open(folder.Join(u"b"), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_lOsError, 87);
     EXPECT_EQ(file.GetFilePath(), folder.Join(u"a"));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.Join(u"b"))));
+    EXPECT_FALSE(TestSupport::Exists(folder.Join(u"b")));
 }
 
 TEST(File, NamesOutsideAsciiRoundTrip) {
@@ -154,7 +142,7 @@ TEST(File, NamesOutsideAsciiRoundTrip) {
         CFile file(folder.Join(name), CFile::modeCreate | CFile::modeWrite);
         file.Write("abc", 3);
     }
-    EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(name))), "abc");
+    EXPECT_EQ(TestSupport::ReadFileBytes(folder.Join(name)), "abc");
 }
 
 TEST(File, WriteSeekAndReadBack) {
@@ -258,7 +246,7 @@ TEST(File, SetLengthGrowsWithZerosShrinksAndMovesThePosition) {
 
 TEST(File, ReadOnlyFileRefusesWritingAndLengthChanges) {
     TempFolder folder;
-    WriteRaw(std::filesystem::path(folder.Join(u"ro.bin")), "keep");
+    TestSupport::WriteFileBytes(folder.Join(u"ro.bin"), "keep");
     CFile file(folder.Join(u"ro.bin"), CFile::modeRead | CFile::shareDenyWrite);
     const CFileException write = CatchFileException([&] { file.Write("x", 1); });
     EXPECT_EQ(write.m_cause, CFileException::accessDenied);
@@ -270,7 +258,7 @@ TEST(File, ReadOnlyFileRefusesWritingAndLengthChanges) {
     EXPECT_NE(setLength.m_cause, CFileException::none);
     EXPECT_EQ(setLength.m_strFileName, folder.Join(u"ro.bin"));
     file.Close();
-    EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(u"ro.bin"))), "keep");
+    EXPECT_EQ(TestSupport::ReadFileBytes(folder.Join(u"ro.bin")), "keep");
 }
 
 TEST(File, ClosedFileThrowsInvalidHandle) {
@@ -290,7 +278,7 @@ TEST(File, ClosedFileThrowsInvalidHandle) {
         EXPECT_EQ(e.m_cause, CFileException::invalidFile);
         EXPECT_EQ(e.m_lOsError, 6);
     }
-    EXPECT_EQ(ReadRaw(std::filesystem::path(folder.Join(u"closed.bin"))), "abc");
+    EXPECT_EQ(TestSupport::ReadFileBytes(folder.Join(u"closed.bin")), "abc");
 }
 
 TEST(File, DestructorClosesSoTheFileCanBeReopenedExclusively) {

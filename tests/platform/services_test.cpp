@@ -2,6 +2,7 @@
 
 #include <array>
 #include <set>
+#include <thread>
 
 #include "platform/os_error.h"
 #include "platform/secure_random.h"
@@ -23,6 +24,17 @@ TEST(SecureRandom, FillsWholeBufferWithVaryingBytes) {
 TEST(OsError, LastErrorIsPerThreadAndSettable) {
     Platform::SetLastOsError(Platform::WinError::kSharingViolation);
     EXPECT_EQ(Platform::LastOsError(), Platform::WinError::kSharingViolation);
+    // Another thread neither sees this thread's error nor changes it.
+    uint32_t seenThere = Platform::WinError::kSharingViolation;
+    std::thread other([&] {
+        seenThere = Platform::LastOsError();
+        Platform::SetLastOsError(Platform::WinError::kDiskFull);
+    });
+    other.join();
+    EXPECT_NE(seenThere, Platform::WinError::kSharingViolation);
+    // Starting and joining a thread may itself reset this thread's error on Windows, so only
+    // the other thread's value is ruled out here.
+    EXPECT_NE(Platform::LastOsError(), Platform::WinError::kDiskFull);
     Platform::SetLastOsError(0);
     EXPECT_EQ(Platform::LastOsError(), 0u);
 }
