@@ -13,6 +13,7 @@
 #include "cli/notify_session.h"
 #include "cli/report.h"
 #include "engine/engine_api.h"
+#include "engine/mfcex/file_system.h"
 #include "platform/os_error.h"
 #include "platform/utf.h"
 
@@ -156,8 +157,10 @@ ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
     std::error_code ec;
     for (size_t i = 1; i < parsed.operands.size(); ++i) {
         std::u16string input = AbsolutePath(parsed.operands[i]);
-        if (!std::filesystem::exists(std::filesystem::path(input), ec)) {
-            return ReportFileError(parsed.operands[i], Platform::WinError::kFileNotFound);
+        // The input's own failure (missing, or access denied) is what the user is told.
+        SLTDLibV2::AttributeData inputData;
+        if (!SLTDLibV2::MFCEx::TryGetAttributeData(input, inputData)) {
+            return ReportFileError(parsed.operands[i], Platform::LastOsError());
         }
         if (std::filesystem::equivalent(std::filesystem::path(input), std::filesystem::path(container), ec)) {
             return UsageError("create: the container '" + Platform::ToUtf8(parsed.operands.front()) +

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "settings/program_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -30,25 +31,6 @@ std::u16string SystemShell32() {
     GetSystemDirectoryW(folder, MAX_PATH);
     return U16(folder) + u"\\shell32.dll";
 }
-
-// A fresh folder under the temporary directory, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        wchar_t base[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, base);
-        m_path = std::filesystem::path(base) / ("vx_shell_" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::u16string File(const std::u16string& name) const { return U16(m_path.wstring()) + u"\\" + name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 bool WriteShortcut(const std::u16string& linkPath, const std::u16string& target) {
     bool saved = false;
@@ -96,11 +78,11 @@ protected:
 };
 
 TEST_F(FileClassFixture, IconLocationFollowsExtensionClassAndDefaultIcon) {
-    TempFolder temp;
+    TestSupport::TempFolder temp;
     const std::u16string exe = ModulePath();
-    const std::u16string goodLink = temp.File(u"to program.lnk");
-    const std::u16string linkToLink = temp.File(u"to link.LNK");
-    const std::u16string brokenLink = temp.File(u"broken.lnk");
+    const std::u16string goodLink = temp.Join(u"to program.lnk");
+    const std::u16string linkToLink = temp.Join(u"to link.LNK");
+    const std::u16string brokenLink = temp.Join(u"broken.lnk");
     ASSERT_TRUE(WriteShortcut(goodLink, exe));
     ASSERT_TRUE(WriteShortcut(linkToLink, goodLink));
     {
@@ -145,15 +127,15 @@ TEST_F(FileClassFixture, IconLocationFollowsExtensionClassAndDefaultIcon) {
 }
 
 TEST(ShortcutTarget, ReadsTheStoredPathOrFails) {
-    TempFolder temp;
-    const std::u16string link = temp.File(u"日本語のリンク.lnk");
-    const std::u16string target = temp.File(u"目的地.txt");
+    TestSupport::TempFolder temp;
+    const std::u16string link = temp.Join(u"日本語のリンク.lnk");
+    const std::u16string target = temp.Join(u"目的地.txt");
     ASSERT_TRUE(WriteShortcut(link, target));
     const auto got = ShellUtility::ShortcutTarget(link);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(std::filesystem::path(reinterpret_cast<const wchar_t*>(got->c_str())),
               std::filesystem::path(W(target)));
-    EXPECT_FALSE(ShellUtility::ShortcutTarget(temp.File(u"missing.lnk")).has_value());
+    EXPECT_FALSE(ShellUtility::ShortcutTarget(temp.Join(u"missing.lnk")).has_value());
 }
 
 TEST(SpecialFolder, DesktopAndKnownFolders) {
