@@ -5,6 +5,7 @@
 
 #include <clocale>
 
+#include "app/job_windows_win32.h"
 #include "app/legacy_command_line_info.h"
 #include "app/other_instance_win32.h"
 #include "app/settings_at_start.h"
@@ -85,15 +86,20 @@ void CFileCipherApp::OnEncryptMode() {
             if (!legacy.m_errorTextA.empty()) ShowMessageA(nullptr, legacy.m_errorTextA);
             return;
         }
+        CWindowsEncryptEnvironment<char> environment;
+        RunEncryptJob<char>(legacy.m_inputs, m_settings, environment);
+        return;
     }
-    // Composing and running the encryption job comes with the job dialogs; until then an
-    // encryption run ends here without writing anything. (An "e" switch without any path
-    // ends here too: no container name can be formed from nothing.)
+    // An "e" switch without any path ends in the job at once: no container name can be
+    // formed from nothing.
+    CWindowsEncryptEnvironment<char16_t> environment;
+    RunEncryptJob<char16_t>(m_commandLine.m_allInputs, m_settings, environment);
 }
 
 void CFileCipherApp::OnDecryptMode() {
-    // Decryption jobs (current containers first, then legacy ones) come with the job
-    // dialogs; until then a decryption run ends here without touching its containers.
+    CWindowsDecryptEnvironment<char16_t> wide;
+    CWindowsDecryptEnvironment<char> ansi;
+    RunDecryptJobs(m_commandLine.m_currentContainers, m_commandLine.m_legacyContainers, m_settings, wide, ansi);
 }
 
 void CFileCipherApp::OnErrorMode() {

@@ -6,6 +6,9 @@
 
 #define IDD_NEW_PASSWORD 133
 #define IDD_OUTPUT_FOLDER 134
+#define IDD_ENCRYPT_PROGRESS 139
+#define IDD_OVERWRITE 140
+#define IDD_DECRYPT_PROGRESS 141
 #define IDD_UNLOCK_PASSWORD 144
 #define IDD_APP_PASSWORD 150
 
@@ -16,5 +19,22 @@
 #define IDC_UNLOCK_PASSWORD 1051
 #define IDC_COMMENT_EDIT 1056
 #define IDC_COMMENT_BUTTON 1057
+
+/* Progress dialogs 139 and 141: overall bar and label, entry bar and label. */
+#define IDC_TOTAL_BAR 1035
+#define IDC_ENTRY_BAR 1036
+#define IDC_TOTAL_LABEL 1044
+#define IDC_DECRYPT_ENTRY_LABEL 1046
+#define IDC_ENCRYPT_ENTRY_LABEL 1052
+
+/* Overwrite dialog 140; its buttons Yes (IDYES) and No (IDNO) use the system ids. */
+#define IDC_YES_TO_ALL 1036
+#define IDC_WARNING_ICON 1037
+#define IDC_OVERWRITE_QUESTION 1038
+#define IDC_EXISTING_ICON 1039
+#define IDC_NEW_ICON 1040
+#define IDC_EXISTING_DESCRIPTION 1041
+#define IDC_NEW_DESCRIPTION 1042
+#define IDC_NO_TO_ALL 1048
 
 #define IDC_LABEL (-1)
