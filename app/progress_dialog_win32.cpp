@@ -38,6 +38,8 @@ BOOL CProgressDialog::OnInitDialog() {
     SendDlgItemMessageW(m_hWnd, IDC_TOTAL_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     SendDlgItemMessageW(m_hWnd, IDC_TOTAL_BAR, PBM_SETPOS, 0, 0);
     SendDlgItemMessageW(m_hWnd, IDC_ENTRY_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    // Shown now: the job's first message may come before the dialog would show itself.
+    ShowWindow(m_hWnd, SW_SHOW);
     m_worker = std::thread(&CProgressDialog::Work, this, m_hWnd);
     return TRUE;
 }
