@@ -10,8 +10,9 @@
 
 namespace {
 
-// The hook that centres the save dialog when it initialises; one per thread, removed by
-// itself at that moment or by the caller after the dialog.
+// The hook that centres the save dialog once it has initialised (after its own handler has
+// laid it out); one per thread, removed by itself at that moment or by the caller after the
+// dialog.
 thread_local HHOOK t_centringHook = nullptr;
 
 void CentreOnScreen(HWND window) {
@@ -27,7 +28,7 @@ void CentreOnScreen(HWND window) {
 LRESULT CALLBACK CentringHook(int code, WPARAM wParam, LPARAM lParam) {
     const HHOOK hook = t_centringHook;
     if (code == HC_ACTION) {
-        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
         if (message->message == WM_INITDIALOG) {
             // The dialog's own frame: the explorer-style dialog initialises a child first.
             HWND frame = GetAncestor(message->hwnd, GA_ROOT);
@@ -41,7 +42,7 @@ LRESULT CALLBACK CentringHook(int code, WPARAM wParam, LPARAM lParam) {
 
 class CentringHookScope {
 public:
-    CentringHookScope() { t_centringHook = SetWindowsHookExW(WH_CALLWNDPROC, CentringHook, nullptr, GetCurrentThreadId()); }
+    CentringHookScope() { t_centringHook = SetWindowsHookExW(WH_CALLWNDPROCRET, CentringHook, nullptr, GetCurrentThreadId()); }
     ~CentringHookScope() {
         if (t_centringHook != nullptr) UnhookWindowsHookEx(t_centringHook);
         t_centringHook = nullptr;

@@ -1,0 +1,226 @@
+// The progress dialogs as real windows: bar positions and replies for scripted reports,
+// real jobs of both engines with their bars, Cancel and failures with the message owned by
+// the dialog, and an older container that survives a stopped or failed re-encryption.
+#include <gtest/gtest.h>
+
+#include "app/error_text.h"
+#include "dialog_runner.h"
+#include "engine/progress_records.h"
+#include "job_dialog_fixtures.h"
+#include "legacy/ansi_code_page.h"
+#include "legacy/legacy_notifier.h"
+#include "platform/utf.h"
+#include "res/string_ids.h"
+#include "settings/resource_string.h"
+#include "window_driver.h"
+
+namespace {
+
+using namespace UiTest;
+using TestSupport::TempFolder;
+
+TEST(EncryptProgressDialog, MovesBarsByTheRuleAndRepliesCancelAfterCancel) {
+    using Record = SLTDLibV2::EncryptProgressRecord;
+    const Record begin{u"C:\\out.lock", nullptr, 50, 0, 0, 0};
+    const Record item{u"C:\\out.lock", u"C:\\a.txt", 50, 0, 50, 0};
+    const Record half{u"C:\\out.lock", u"C:\\a.txt", 50, 25, 50, 25};
+    const Record done{u"C:\\out.lock", u"C:\\a.txt", 50, 50, 50, 50};
+    const Record empty{u"C:\\out.lock", u"C:\\e.txt", 50, 50, 0, 0};
+    const SLTDLibV2::JobEndRecord end{1, u"C:\\out.lock"};
+    std::vector<intptr_t> replies;
+    auto engine = std::make_unique<ScriptedEngine>(
+        true, std::vector<ScriptedReport>{{1, &begin}, {3, &item}, {4, &half}, {5, &done}, {3, &empty}, {2, &end}},
+        replies);
+    RecordingEncryptDialog dialog(std::move(engine), nullptr);
+    const RunOutcome outcome = RunUnattended(dialog);
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.result, 1);
+    const std::vector<BarSample> expected = {{1, 0, 0}, {3, 0, 0}, {4, 50, 50}, {5, 100, 100}, {3, 100, 100}, {2, 100, 100}};
+    EXPECT_EQ(dialog.samples, expected);
+    EXPECT_EQ(replies, (std::vector<intptr_t>{0, 0, 0, 0, 0, 0}));
+}
+
+TEST(EncryptProgressDialog, LegacyReportsMoveOneBarEach) {
+    using Record = SLTDLibV1::LegacyProgressRecord;
+    const Record item{"C:\\out.lock", "C:\\a.txt", 1000, 100, 400, 0};
+    const Record total{"C:\\out.lock", "C:\\a.txt", 1000, 500, 400, 0};
+    const Record entry{"C:\\out.lock", "C:\\a.txt", 1000, 500, 400, 200};
+    std::vector<intptr_t> replies;
+    auto engine = std::make_unique<ScriptedEngine>(
+        false, std::vector<ScriptedReport>{{3, &item}, {4, &total}, {5, &entry}}, replies);
+    RecordingEncryptDialog dialog(std::move(engine), nullptr);
+    const RunOutcome outcome =
+        RunUnattended(dialog);
+    EXPECT_EQ(outcome.failure, "");
+    const std::vector<BarSample> expected = {{3, 10, 0}, {4, 50, 0}, {5, 50, 50}};
+    EXPECT_EQ(dialog.samples, expected);
+}
+
+// The job is held before its first report until the test has pressed Cancel, so every
+// report sees the request; the dialog stays until the engine has finished.
+TEST(DecryptProgressDialog, CancelMakesEveryLaterReplyMinusOneAndTheDialogStays) {
+    using Record = SLTDLibV2::DecryptProgressRecord;
+    const Record begin{u"C:\\c.lock", nullptr, nullptr, 0, 80, 0, 0, 0};
+    const Record entry{u"C:\\c.lock", u"D:\\o\\a.txt", u"a.txt", 0, 80, 0, 80, 0};
+    const Record progress{u"C:\\c.lock", u"D:\\o\\a.txt", u"a.txt", 0, 80, 40, 80, 40};
+    const Record entryEnd{u"C:\\c.lock", u"D:\\o\\a.txt", u"a.txt", 0, 80, 80, 80, 80};
+    const SLTDLibV2::JobEndRecord end{0, u"C:\\c.lock"};
+    std::vector<intptr_t> replies;
+    auto engine = std::make_unique<ScriptedEngine>(
+        true, std::vector<ScriptedReport>{{11, &begin}, {13, &entry}, {14, &progress}, {15, &entryEnd}, {12, &end}},
+        replies);
+    engine->lastResult[0] = 1;
+    engine->lastResult[1] = 12;
+    HANDLE clicked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    engine->beforeReports = [clicked] { WaitForSingleObject(clicked, kWaitMilliseconds); };
+    RecordingDecryptDialog dialog(std::move(engine), nullptr);
+    const RunOutcome outcome = RunDialog(dialog, IDC_DECRYPT_ENTRY_LABEL,
+                                         {Custom([clicked](HWND window) {
+                                              SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                                              if (!IsWindowVisible(window)) throw DriverError("Cancel closed the dialog");
+                                              SetEvent(clicked);
+                                          }),
+                                          ExpectBoxId(StringId::kJobStopped)});
+    CloseHandle(clicked);
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.result, 1);
+    // Every report after the click is answered -1; the finish report always 0.
+    EXPECT_EQ(replies, (std::vector<intptr_t>{-1, -1, -1, -1, 0}));
+    // A total below 100 bytes still fills the top bar when the last entry ends.
+    const std::vector<BarSample> expected = {{11, 0, 0}, {13, 0, 0}, {14, 50, 50}, {15, 100, 100}, {12, 100, 100}};
+    EXPECT_EQ(dialog.samples, expected);
+}
+
+struct FailureCase {
+    const char* name;
+    bool wide;
+    JobDirection direction;
+    int32_t kind;
+    int32_t code;
+    std::u16string expected;
+};
+
+TEST(ProgressDialogs, ShowOneFailureMessageByResultPair) {
+    const std::u16string heading = u"C:\\gone.txt";
+    const FailureCase cases[] = {
+        {"stopped", true, JobDirection::kEncrypt, 1, 12, LoadResourceStringW(StringId::kJobStopped)},
+        {"legacy name", false, JobDirection::kEncrypt, 1, 3, LoadResourceStringW(StringId::kLegacyUnicodeName)},
+        {"missing file", true, JobDirection::kEncrypt, 2, 2, FileAccessMessageW(2, heading, FileAccessAdvice::kLongPath)},
+        {"legacy missing file", false, JobDirection::kDecrypt, 2, 3,
+         FileAccessMessageW(3, heading, FileAccessAdvice::kLongPath)},
+        {"other engine code, decryption", true, JobDirection::kDecrypt, 1, 0x2000,
+         LoadResourceStringW(StringId::kDecryptionFailed)},
+        {"other engine code, encryption", false, JobDirection::kEncrypt, 1, 0x1000,
+         LoadResourceStringW(StringId::kEncryptionFailed)},
+    };
+    for (const FailureCase& c : cases) {
+        const SLTDLibV2::JobEndRecord end{0, u"C:\\x.lock"};
+        std::vector<intptr_t> replies;
+        const WPARAM endType = c.direction == JobDirection::kEncrypt ? 2 : 12;
+        auto engine = std::make_unique<ScriptedEngine>(c.wide, std::vector<ScriptedReport>{{endType, &end}}, replies);
+        engine->lastResult[0] = c.kind;
+        engine->lastResult[1] = c.code;
+        engine->lastTextW = heading;
+        engine->lastTextA = "C:\\gone.txt";
+        RunOutcome outcome;
+        if (c.direction == JobDirection::kEncrypt) {
+            CEncryptProgressDlg dialog(std::move(engine), nullptr);
+            outcome = RunDialog(dialog, IDC_ENCRYPT_ENTRY_LABEL, {ExpectBox(c.expected)});
+        } else {
+            CDecryptProgressDlg dialog(std::move(engine), nullptr);
+            outcome = RunDialog(dialog, IDC_DECRYPT_ENTRY_LABEL, {ExpectBox(c.expected)});
+        }
+        EXPECT_EQ(outcome.failure, "") << c.name;
+        EXPECT_EQ(outcome.result, 1) << c.name;
+    }
+}
+
+// Real jobs of the current engine in the encryption dialog.
+class RealEncryption : public ::testing::Test {
+protected:
+    std::u16string Command(const std::u16string& container, const std::vector<std::u16string>& inputs) {
+        std::u16string command = u"a -etAES -ekl16 -ebl16 -p\"pw\" \"" + container + u"\"";
+        for (const auto& input : inputs) command += u" \"" + input + u"\"";
+        return command;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(RealEncryption, FiftyBytesAndEmptyFilesFillTheBars) {
+    const std::u16string small = folder.Join(u"fifty.bin");
+    const std::u16string empty = folder.Join(u"empty.bin");
+    TestSupport::WriteFileBytes(small, std::string(50, 'x'));
+    TestSupport::WriteFileBytes(empty, "");
+    const std::u16string cases[] = {small, empty};
+    for (const std::u16string& input : cases) {
+        const std::u16string container = input + u".lock";
+        RecordingEncryptDialog dialog(MakeCurrentJobEngine(Command(container, {input})), nullptr);
+        const RunOutcome outcome = RunUnattended(dialog);
+        EXPECT_EQ(outcome.failure, "");
+        ASSERT_FALSE(dialog.samples.empty());
+        // The entry's last report leaves its bar full; the job's last report the top bar.
+        const auto entryEnd = std::find_if(dialog.samples.rbegin(), dialog.samples.rend(),
+                                           [](const BarSample& s) { return s.type == 5; });
+        ASSERT_NE(entryEnd, dialog.samples.rend()) << Platform::ToUtf8(input);
+        EXPECT_EQ(entryEnd->entry, 100) << Platform::ToUtf8(input);
+        EXPECT_EQ(dialog.samples.back().total, 100) << Platform::ToUtf8(input);
+        if (input == empty) {
+            const auto entryBegin = std::find_if(dialog.samples.begin(), dialog.samples.end(),
+                                                 [](const BarSample& s) { return s.type == 3; });
+            ASSERT_NE(entryBegin, dialog.samples.end());
+            EXPECT_EQ(entryBegin->entry, 100) << "an empty file is complete at once";
+        }
+        EXPECT_TRUE(TestSupport::Exists(container));
+    }
+}
+
+TEST_F(RealEncryption, MultiFileJobMovesTheTopBarForwardOnly) {
+    std::vector<std::u16string> inputs;
+    for (int i = 0; i < 4; ++i) {
+        inputs.push_back(folder.Join(u"part" + std::u16string(1, char16_t(u'0' + i)) + u".bin"));
+        TestSupport::WriteFileBytes(inputs.back(), std::string(size_t(1) << (10 + 3 * i), 'a'));
+    }
+    RecordingEncryptDialog dialog(MakeCurrentJobEngine(Command(folder.Join(u"all.lock"), inputs)), nullptr);
+    const RunOutcome outcome = RunUnattended(dialog);
+    EXPECT_EQ(outcome.failure, "");
+    int previous = 0;
+    int entries = 0;
+    for (const BarSample& sample : dialog.samples) {
+        if (sample.type == 1) continue;  // the start resets the bar
+        EXPECT_GE(sample.total, previous);
+        previous = sample.total;
+        if (sample.type == 5) {
+            ++entries;
+            EXPECT_EQ(sample.entry, 100);
+        }
+    }
+    EXPECT_EQ(entries, 4);
+    EXPECT_EQ(previous, 100);
+}
+
+TEST_F(RealEncryption, OlderContainerSurvivesStoppedAndFailedReencryption) {
+    const std::u16string container = folder.Join(u"keep.lock");
+    const std::string older = "the user's earlier container";
+    TestSupport::WriteFileBytes(container, older);
+    const std::u16string big = folder.Join(u"big.bin");
+    TestSupport::WriteFileBytes(big, std::string(size_t(48) << 20, 'b'));
+
+    {
+        CEncryptProgressDlg dialog(MakeCurrentJobEngine(Command(container, {big})), nullptr);
+        const RunOutcome outcome =
+            RunDialog(dialog, IDC_ENCRYPT_ENTRY_LABEL, {Click(IDCANCEL), ExpectBoxId(StringId::kJobStopped, "encrypt-cancelled")});
+        EXPECT_EQ(outcome.failure, "");
+        EXPECT_EQ(TestSupport::ReadFileBytes(container), older) << "a stopped job deleted or changed the older container";
+    }
+    {
+        const std::u16string missing = folder.Join(u"vanished.txt");
+        CEncryptProgressDlg dialog(MakeCurrentJobEngine(Command(container, {missing})), nullptr);
+        const RunOutcome outcome = RunDialog(
+            dialog, IDC_ENCRYPT_ENTRY_LABEL, {ExpectBox(FileAccessMessageW(2, missing, FileAccessAdvice::kLongPath))});
+        EXPECT_EQ(outcome.failure, "");
+        EXPECT_EQ(TestSupport::ReadFileBytes(container), older) << "a failed job deleted or changed the older container";
+    }
+}
+
+}  // namespace
