@@ -22,16 +22,23 @@
 
 namespace UiTest {
 
-// One report to send: type and record address.
+// One report to send: type and record address; with hold, the job then waits until the
+// test calls Resume (so a picture can be taken mid-job).
 struct ScriptedReport {
     WPARAM type;
     const void* record;
+    bool hold = false;
 };
 
 class ScriptedEngine : public CJobEngine {
 public:
     ScriptedEngine(bool wide, std::vector<ScriptedReport> reports, std::vector<intptr_t>& replies)
-        : m_wide(wide), m_reports(std::move(reports)), m_replies(replies) {}
+        : m_wide(wide), m_reports(std::move(reports)), m_replies(replies),
+          m_resume(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    ~ScriptedEngine() override { CloseHandle(m_resume); }
+
+    // Lets a held job go on.
+    void Resume() { SetEvent(m_resume); }
 
     bool IsWide() const override { return m_wide; }
     bool SetNotifyWindow(void* window, uint32_t message) override {
@@ -43,6 +50,7 @@ public:
         if (beforeReports) beforeReports();
         for (const ScriptedReport& report : m_reports) {
             m_replies.push_back(SendMessageW(m_window, m_message, report.type, reinterpret_cast<LPARAM>(report.record)));
+            if (report.hold) WaitForSingleObject(m_resume, 2 * kWaitMilliseconds);
         }
     }
     bool IsJobRunning() override { return false; }
@@ -64,6 +72,7 @@ private:
     bool m_wide;
     std::vector<ScriptedReport> m_reports;
     std::vector<intptr_t>& m_replies;
+    HANDLE m_resume;
     HWND m_window = nullptr;
     uint32_t m_message = 0;
 };

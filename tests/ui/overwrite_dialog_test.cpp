@@ -6,6 +6,7 @@
 #include "app/overwrite_dialog_win32.h"
 #include "app/overwrite_text.h"
 #include "engine/engine_api.h"
+#include "legacy/legacy_engine_api.h"
 #include "dialog_runner.h"
 #include "job_dialog_fixtures.h"
 #include "legacy/ansi_code_page.h"
@@ -78,7 +79,9 @@ TEST(OverwriteDialog, ShowsBothFilesAndEndsWithTheButtonsAnswer) {
         } else {
             dialog.SetQuestion(SLTDLibV1::AnsiCodePage::FromWide(path), fromEngine, Stored(5ULL << 30));
         }
-        const RunOutcome outcome = RunDialog(dialog, IDC_OVERWRITE_QUESTION, {ExpectShows(question, existing, stored), c.action});
+        std::vector<Step> steps = {ExpectShows(question, existing, stored), c.action};
+        if (c.expected == 1) steps.insert(steps.begin() + 1, Picture("overwrite_dialog"));
+        const RunOutcome outcome = RunDialog(dialog, IDC_OVERWRITE_QUESTION, steps);
         EXPECT_EQ(outcome.failure, "") << c.name;
         EXPECT_EQ(outcome.result, c.expected) << c.name;
     }
@@ -94,12 +97,17 @@ protected:
         const std::u16string command = u"a -etAES -ekl16 -ebl16 -p\"pw\" \"" + Container() + u"\" \"" +
                                        folder.Join(u"a.txt") + u"\" \"" + folder.Join(u"b.txt") + u"\"";
         ASSERT_EQ(SLTDLibV2::RunJob(command.c_str()), 0);
+        using SLTDLibV1::AnsiCodePage::FromWide;
+        const std::string legacy = "a -p\"pw\" \"" + FromWide(LegacyContainer()) + "\" \"" + FromWide(folder.Join(u"a.txt")) +
+                                   "\" \"" + FromWide(folder.Join(u"b.txt")) + "\"";
+        ASSERT_EQ(SLTDLibV1::RunJob(legacy.c_str()), 0);
         CreateDirectoryW(W(Out()).c_str(), nullptr);
         TestSupport::WriteFileBytes(Out() + u"\\a.txt", "old a");
         TestSupport::WriteFileBytes(Out() + u"\\b.txt", "old b");
     }
 
     std::u16string Container() const { return folder.Join(u"two.lock"); }
+    std::u16string LegacyContainer() const { return folder.Join(u"two-legacy.lock"); }
     std::u16string Out() const { return folder.Join(u"out"); }
 
     TempFolder folder;
@@ -129,15 +137,21 @@ TEST_F(OverwriteDuringDecryption, EachAnswerLeavesTheFilesItSays) {
         {"no to all", {Answer(IDC_NO_TO_ALL)}, "old a", "old b"},
         {"cancel stops the job", {Answer(IDCANCEL), ExpectBoxId(StringId::kJobStopped)}, "old a", "old b"},
     };
-    for (const DecryptAnswerCase& c : cases) {
-        TestSupport::WriteFileBytes(Out() + u"\\a.txt", "old a");
-        TestSupport::WriteFileBytes(Out() + u"\\b.txt", "old b");
-        const std::u16string command = u"e -p\"pw\" -edir\"" + Out() + u"\" -ao0 -edo0 \"" + Container() + u"\"";
-        CDecryptProgressDlg dialog(MakeCurrentJobEngine(command), nullptr);
-        const RunOutcome outcome = RunDialog(dialog, IDC_DECRYPT_ENTRY_LABEL, c.steps);
-        EXPECT_EQ(outcome.failure, "") << c.name;
-        EXPECT_EQ(TestSupport::ReadFileBytes(Out() + u"\\a.txt"), c.a) << c.name;
-        EXPECT_EQ(TestSupport::ReadFileBytes(Out() + u"\\b.txt"), c.b) << c.name;
+    for (const bool wide : {true, false}) {
+        for (const DecryptAnswerCase& c : cases) {
+            TestSupport::WriteFileBytes(Out() + u"\\a.txt", "old a");
+            TestSupport::WriteFileBytes(Out() + u"\\b.txt", "old b");
+            const std::u16string command = u"e -p\"pw\" -edir\"" + Out() + u"\" -ao0 -edo0 \"" +
+                                           (wide ? Container() : LegacyContainer()) + u"\"";
+            std::unique_ptr<CJobEngine> engine = wide ? MakeCurrentJobEngine(command)
+                                                      : MakeLegacyJobEngine(SLTDLibV1::AnsiCodePage::FromWide(command));
+            CDecryptProgressDlg dialog(std::move(engine), nullptr);
+            const RunOutcome outcome = RunDialog(dialog, IDC_DECRYPT_ENTRY_LABEL, c.steps);
+            const std::string name = std::string(c.name) + (wide ? "" : " (legacy)");
+            EXPECT_EQ(outcome.failure, "") << name;
+            EXPECT_EQ(TestSupport::ReadFileBytes(Out() + u"\\a.txt"), c.a) << name;
+            EXPECT_EQ(TestSupport::ReadFileBytes(Out() + u"\\b.txt"), c.b) << name;
+        }
     }
 }
 

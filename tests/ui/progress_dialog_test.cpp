@@ -5,6 +5,7 @@
 
 #include "app/error_text.h"
 #include "dialog_runner.h"
+#include "engine/engine_api.h"
 #include "engine/progress_records.h"
 #include "job_dialog_fixtures.h"
 #include "legacy/ansi_code_page.h"
@@ -89,6 +90,59 @@ TEST(DecryptProgressDialog, CancelMakesEveryLaterReplyMinusOneAndTheDialogStays)
     // A total below 100 bytes still fills the top bar when the last entry ends.
     const std::vector<BarSample> expected = {{11, 0, 0}, {13, 0, 0}, {14, 50, 50}, {15, 100, 100}, {12, 100, 100}};
     EXPECT_EQ(dialog.samples, expected);
+}
+
+// Both dialogs stopped half-way through a job of several files, for the pictures of the
+// documentation and for the labels: container above the top bar, entry above the bottom one.
+TEST(ProgressDialogs, ShowContainerAndEntryMidJob) {
+    const std::u16string container = u"C:\\Users\\sato\\Desktop\\写真 2024.lock";
+    const std::u16string entry = u"C:\\Users\\sato\\Pictures\\写真 2024\\海辺の夕日.jpg";
+    const SLTDLibV2::EncryptProgressRecord encryptBegin{container.c_str(), nullptr, 4000000, 0, 0, 0};
+    const SLTDLibV2::EncryptProgressRecord encryptMid{container.c_str(), entry.c_str(), 4000000, 1800000, 1000000, 600000};
+    const SLTDLibV2::DecryptProgressRecord decryptBegin{container.c_str(), nullptr, nullptr, 0, 4000000, 0, 0, 0};
+    const SLTDLibV2::DecryptProgressRecord decryptMid{container.c_str(), entry.c_str(), u"写真 2024\\海辺の夕日.jpg", 0,
+                                                      4000000, 2600000, 1000000, 300000};
+    const SLTDLibV2::JobEndRecord end{1, container.c_str()};
+    auto expectMid = [](int labelId, std::u16string label, int total, int entryPosition, std::string picture) {
+        return std::vector<Step>{
+            Custom([=](HWND dialog) {
+                WaitFor([&]() -> HWND {
+                    const bool there = SendDlgItemMessageW(dialog, IDC_ENTRY_BAR, PBM_GETPOS, 0, 0) == entryPosition;
+                    return there ? dialog : nullptr;
+                }, "the bars half-way");
+            }),
+            ExpectText(IDC_TOTAL_LABEL, u"C:\\Users\\sato\\Desktop\\写真 2024.lock"),
+            ExpectText(labelId, label),
+            Custom([=](HWND dialog) {
+                if (SendDlgItemMessageW(dialog, IDC_TOTAL_BAR, PBM_GETPOS, 0, 0) != total) throw DriverError("top bar");
+            }),
+            Picture(picture)};
+    };
+    {
+        std::vector<intptr_t> replies;
+        auto engine = std::make_unique<ScriptedEngine>(
+            true, std::vector<ScriptedReport>{{1, &encryptBegin}, {3, &encryptMid}, {4, &encryptMid, true}, {2, &end}},
+            replies);
+        ScriptedEngine* held = engine.get();
+        CEncryptProgressDlg dialog(std::move(engine), nullptr);
+        std::vector<Step> steps = expectMid(IDC_ENCRYPT_ENTRY_LABEL, entry, 45, 60, "encrypt_progress");
+        steps.push_back(Custom([held](HWND) { held->Resume(); }));
+        const RunOutcome outcome = RunDialog(dialog, IDC_ENCRYPT_ENTRY_LABEL, steps);
+        EXPECT_EQ(outcome.failure, "");
+    }
+    {
+        std::vector<intptr_t> replies;
+        auto engine = std::make_unique<ScriptedEngine>(
+            true, std::vector<ScriptedReport>{{11, &decryptBegin}, {13, &decryptMid}, {14, &decryptMid, true}, {12, &end}},
+            replies);
+        ScriptedEngine* held = engine.get();
+        CDecryptProgressDlg dialog(std::move(engine), nullptr);
+        std::vector<Step> steps =
+            expectMid(IDC_DECRYPT_ENTRY_LABEL, u"写真 2024\\海辺の夕日.jpg", 65, 30, "decrypt_progress");
+        steps.push_back(Custom([held](HWND) { held->Resume(); }));
+        const RunOutcome outcome = RunDialog(dialog, IDC_DECRYPT_ENTRY_LABEL, steps);
+        EXPECT_EQ(outcome.failure, "");
+    }
 }
 
 struct FailureCase {
@@ -221,6 +275,36 @@ TEST_F(RealEncryption, OlderContainerSurvivesStoppedAndFailedReencryption) {
         EXPECT_EQ(outcome.failure, "");
         EXPECT_EQ(TestSupport::ReadFileBytes(container), older) << "a failed job deleted or changed the older container";
     }
+}
+
+TEST_F(RealEncryption, LegacyEngineStopsAtANameItsCodePageCannotHold) {
+    const std::u16string korean = folder.Join(u"한국.txt");
+    TestSupport::WriteFileBytes(korean, "x");
+    using SLTDLibV1::AnsiCodePage::FromWide;
+    // The ANSI path of the folder is fine; the name comes from the folder listing.
+    const std::string command = "a -etAES -ekl16 -ebl16 -p\"pw\" \"" + FromWide(folder.Join(u"k.lock")) + "\" \"" +
+                                FromWide(folder.Path()) + "\"";
+    CEncryptProgressDlg dialog(MakeLegacyJobEngine(command), nullptr);
+    const RunOutcome outcome =
+        RunDialog(dialog, IDC_ENCRYPT_ENTRY_LABEL, {ExpectBoxId(StringId::kLegacyUnicodeName)});
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_FALSE(TestSupport::Exists(folder.Join(u"k.lock")));
+}
+
+TEST_F(RealEncryption, CancelDuringALargeDecryptionStopsIt) {
+    const std::u16string big = folder.Join(u"big.bin");
+    TestSupport::WriteFileBytes(big, std::string(size_t(48) << 20, 'd'));
+    const std::u16string container = folder.Join(u"big.lock");
+    ASSERT_EQ(SLTDLibV2::RunJob(Command(container, {big}).c_str()), 0);
+    const std::u16string out = folder.Join(u"out");
+    CreateDirectoryW(W(out).c_str(), nullptr);
+    const std::u16string command = u"e -p\"pw\" -edir\"" + out + u"\" -ao1 -edo0 \"" + container + u"\"";
+    CDecryptProgressDlg dialog(MakeCurrentJobEngine(command), nullptr);
+    const RunOutcome outcome =
+        RunDialog(dialog, IDC_DECRYPT_ENTRY_LABEL, {Click(IDCANCEL), ExpectBoxId(StringId::kJobStopped)});
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_NE(TestSupport::ReadFileBytes(out + u"\\big.bin").size(), size_t(48) << 20);
 }
 
 }  // namespace
