@@ -341,6 +341,50 @@ TEST_F(ProgramJobs, DecryptsTwoCurrentAndOneLegacyContainerInOrder) {
     EXPECT_EQ(CompareFileTime(&original.ftLastWriteTime, &restored.ftLastWriteTime), 0);
 }
 
+// The trial a user on Windows would make: drop a folder on the program, get a container
+// beside it, open the container with the program, get the folder back.
+TEST_F(ProgramJobs, AFolderDroppedOnTheProgramComesBackWhenItsContainerIsOpened) {
+    CSettings settings;
+    settings.EncFileOutputType = 1;
+    settings.DecFileOutputType = 1;
+    Write(settings);
+    const std::u16string photos = In() + u"\\Photos";
+    {
+        ProgramRun run(program.Path(), {photos});
+        ASSERT_TRUE(run.Started());
+        try {
+            HWND dialog = WaitForDialogWith(run.ProcessId(), IDC_PASSWORD_CONFIRM, kProgramMilliseconds);
+            SetItemText(dialog, IDC_PASSWORD, u"海辺");
+            SetItemText(dialog, IDC_PASSWORD_CONFIRM, u"海辺");
+            SetItemText(dialog, IDC_COMMENT_EDIT, u"2024年の写真");
+            EXPECT_TRUE(SaveWindowPicture(dialog, "trial_1_new_password"));
+            PostClick(dialog, IDOK);
+            EXPECT_EQ(run.WaitForExit(kProgramMilliseconds), 0u);
+        } catch (const DriverError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    const std::u16string container = In() + u"\\Photos.lock";
+    ASSERT_TRUE(TestSupport::Exists(container));
+    const Tree original = Expected({u"Photos"});
+    // The user puts the original away before opening the container.
+    ASSERT_TRUE(MoveFileW(W(photos).c_str(), W(In() + u"\\Photos (original)").c_str()));
+    {
+        ProgramRun run(program.Path(), {container});
+        ASSERT_TRUE(run.Started());
+        try {
+            HWND dialog = WaitForDialogWith(run.ProcessId(), IDC_UNLOCK_PASSWORD, kProgramMilliseconds);
+            SetItemText(dialog, IDC_UNLOCK_PASSWORD, u"海辺");
+            EXPECT_TRUE(SaveWindowPicture(dialog, "trial_2_unlock"));
+            PostClick(dialog, IDOK);
+            EXPECT_EQ(run.WaitForExit(kProgramMilliseconds), 0u);
+        } catch (const DriverError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    EXPECT_EQ(Expected({u"Photos"}), original);
+}
+
 TEST_F(ProgramJobs, AContainerWithoutPasswordSlotShowsString171) {
     const std::u16string machine = folder.Join(u"machine.lock");
     ASSERT_TRUE(MakeContainer(machine, {In() + u"\\notes.txt"}, u"-u00112233445566778899AABBCCDDEEFF"));

@@ -263,7 +263,7 @@ TEST_F(RealEncryption, OlderContainerSurvivesStoppedAndFailedReencryption) {
     {
         CEncryptProgressDlg dialog(MakeCurrentJobEngine(Command(container, {big})), nullptr);
         const RunOutcome outcome =
-            RunDialog(dialog, IDC_ENCRYPT_ENTRY_LABEL, {Click(IDCANCEL), ExpectBoxId(StringId::kJobStopped, "encrypt-cancelled")});
+            RunDialog(dialog, IDC_ENCRYPT_ENTRY_LABEL, {Click(IDCANCEL), ExpectBoxId(StringId::kJobStopped, "encrypt_cancelled")});
         EXPECT_EQ(outcome.failure, "");
         EXPECT_EQ(TestSupport::ReadFileBytes(container), older) << "a stopped job deleted or changed the older container";
     }
