@@ -1,7 +1,7 @@
 // Vaultrix2.exe encrypting and decrypting as a user would see it: a copy of the program with
 // a prepared settings file, started with paths, its windows answered from the test; the
 // containers it writes are then opened by the engines and compared byte for byte with the
-// inputs, and the trees it restores with the originals.
+// inputs (opened by the vaultrix tool), and the trees it restores with the originals.
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
@@ -35,6 +35,14 @@ constexpr DWORD kProgramMilliseconds = 30000;
 constexpr int kFileNameField = 0x47c;
 
 using Tree = std::map<std::u16string, std::string>;
+
+// The vaultrix tool built beside the program (build\\win\\cli\\vaultrix.exe).
+std::u16string VaultrixToolPath() {
+    std::u16string path = BuiltProgramPath();
+    path.resize(path.rfind(u'\\'));
+    path.resize(path.rfind(u'\\'));
+    return path + u"\\cli\\vaultrix.exe";
+}
 
 // Every file under the folder by its path relative to the folder, with its bytes.
 Tree TreeOf(const std::u16string& folder) {
@@ -100,23 +108,14 @@ protected:
         return text;
     }
 
-    // Restores a current container with the engine into a fresh folder and lists it.
+    // Opens a container of either format with the vaultrix tool into a fresh folder and
+    // lists what it restored.
     Tree Restore(const std::u16string& container, const std::u16string& password) {
         const std::u16string out = folder.Join(u"check" + std::u16string(1, char16_t(u'0' + ++m_checks)));
-        CreateDirectoryW(W(out).c_str(), nullptr);
-        const std::u16string command =
-            u"e -p\"" + password + u"\" -edir\"" + out + u"\" -ao1 -edo0 \"" + container + u"\"";
-        EXPECT_EQ(SLTDLibV2::RunJob(command.c_str()), 0) << Platform::ToUtf8(container);
-        return TreeOf(out);
-    }
-
-    Tree RestoreLegacy(const std::u16string& container, const std::string& password) {
-        const std::u16string out = folder.Join(u"check" + std::u16string(1, char16_t(u'0' + ++m_checks)));
-        CreateDirectoryW(W(out).c_str(), nullptr);
-        using SLTDLibV1::AnsiCodePage::FromWide;
-        const std::string command =
-            "e -p\"" + password + "\" -edir\"" + FromWide(out) + "\" -ao1 -edo0 \"" + FromWide(container) + "\"";
-        EXPECT_EQ(SLTDLibV1::RunJob(command.c_str()), 0);
+        ProgramRun tool(VaultrixToolPath(), {u"extract", u"--into-output", u"-p", password, u"-o", out, container});
+        EXPECT_TRUE(tool.Started());
+        if (!tool.Started()) return {};
+        EXPECT_EQ(tool.WaitForExit(kProgramMilliseconds), 0u) << Platform::ToUtf8(container);
         return TreeOf(out);
     }
 
@@ -180,7 +179,7 @@ TEST_F(ProgramJobs, EncryptsBesideInTheFolderOnTheDesktopAndInTheProgramFolder) 
             continue;
         }
         ASSERT_TRUE(TestSupport::Exists(c.container)) << c.name << ": " << Platform::ToUtf8(c.container);
-        const Tree restored = Restore(c.container, u"pa\"\"ss");
+        const Tree restored = Restore(c.container, u"pa\"ss");
         EXPECT_EQ(restored, Expected(names)) << c.name << ": " << Utf8(restored) << "/ " << Utf8(Expected(names));
         const uint32_t bytes = SLTDLibV2::GetContainerComment(c.container.c_str(), nullptr, 0);
         std::u16string comment(bytes / 2, u'\0');
@@ -277,7 +276,7 @@ TEST_F(ProgramJobs, LegacyFormatWritesALegacyContainer) {
     }
     const std::u16string container = In() + u"\\Photos.lock";
     ASSERT_EQ(SLTDLibV1::ProbeContainer(SLTDLibV1::AnsiCodePage::FromWide(container).c_str()), 1);
-    EXPECT_EQ(RestoreLegacy(container, SLTDLibV1::AnsiCodePage::FromWide(u"古い\"\"pw")),
+    EXPECT_EQ(Restore(container, u"古い\"pw"),
               Expected({u"Photos", u"notes.txt"}));
 }
 
