@@ -227,6 +227,22 @@ TEST_F(ProgramJobs, ExistingContainerQuestionYesReplacesNoOpensTheSaveDialog) {
     }
 }
 
+TEST_F(ProgramJobs, CancelledPasswordLeavesNothingAtTheProbedPath) {
+    CSettings settings;
+    settings.EncFileOutputType = 1;
+    Write(settings);
+    ProgramRun run(program.Path(), {In() + u"\\report.doc"});
+    ASSERT_TRUE(run.Started());
+    try {
+        HWND dialog = WaitForDialogWith(run.ProcessId(), IDC_PASSWORD_CONFIRM, kProgramMilliseconds);
+        PostClick(dialog, IDCANCEL);
+        EXPECT_EQ(run.WaitForExit(kProgramMilliseconds), 0u);
+    } catch (const DriverError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    EXPECT_FALSE(TestSupport::Exists(In() + u"\\report.doc.lock"));
+}
+
 TEST_F(ProgramJobs, AskTypeAndAnUnwritableFolderGoThroughTheSaveDialog) {
     const std::u16string chosen = folder.Join(u"chosen.lock");
     const std::u16string missingFolder = folder.Join(u"no such folder");

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/save_file_dialog_win32.h"
+#include "legacy/ansi_code_page.h"
 #include "platform/utf.h"
 #include "support/temp_folder.h"
 #include "window_driver.h"
@@ -18,6 +19,7 @@ constexpr int kFileNameField = 0x47c;
 
 struct SaveCase {
     const char* name;
+    bool ansi;
     std::u16string typed;  // empty: cancel
     bool expectPath;
 };
@@ -25,7 +27,11 @@ struct SaveCase {
 TEST(SaveDialog, OpensOnTheProposedPathCentredAndReturnsTheChoice) {
     TestSupport::TempFolder folder;
     const std::u16string proposed = folder.Join(u"写真.lock");
-    const SaveCase cases[] = {{"typed name", u"別名.lock", true}, {"cancelled", u"", false}};
+    const SaveCase cases[] = {
+        {"typed name", false, u"別名.lock", true},
+        {"cancelled", false, u"", false},
+        {"typed name, ANSI dialog", true, u"別名.lock", true},
+    };
     for (const SaveCase& c : cases) {
         std::string failure;
         std::thread driver([&] {
@@ -52,7 +58,14 @@ TEST(SaveDialog, OpensOnTheProposedPathCentredAndReturnsTheChoice) {
                 CancelAllWindows(GetCurrentProcessId());
             }
         });
-        const std::optional<std::u16string> chosen = AskSavePathW(proposed);
+        std::optional<std::u16string> chosen;
+        if (c.ansi) {
+            using namespace SLTDLibV1::AnsiCodePage;
+            const std::optional<std::string> chosenA = AskSavePathA(FromWide(proposed));
+            if (chosenA) chosen = ToWide(*chosenA).value_or(u"<not code page text>");
+        } else {
+            chosen = AskSavePathW(proposed);
+        }
         driver.join();
         EXPECT_EQ(failure, "") << c.name;
         ASSERT_EQ(chosen.has_value(), c.expectPath) << c.name;
