@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "app/job_windows_win32.h"
-#include "legacy/ansi_code_page.h"
+#include "job_fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -19,22 +19,13 @@ struct ProbeCase {
 };
 
 template <class Char>
-std::basic_string<Char> InWidth(const std::u16string& text) {
-    if constexpr (sizeof(Char) == 1) {
-        return SLTDLibV1::AnsiCodePage::FromWide(text);
-    } else {
-        return text;
-    }
-}
-
-template <class Char>
 void RunProbeCases(const TempFolder& folder, const std::vector<ProbeCase>& cases) {
     CWindowsEncryptEnvironment<Char> environment;
     for (const ProbeCase& c : cases) {
         const std::u16string path = folder.Join(c.relative);
-        EXPECT_EQ(environment.PathExists(InWidth<Char>(path)), c.exists) << c.name;
+        EXPECT_EQ(environment.PathExists(JobFakes::Narrow<Char>(path)), c.exists) << c.name;
         if (c.exists) continue;
-        EXPECT_EQ(environment.ProbeNewFile(InWidth<Char>(path)), c.probeError) << c.name;
+        EXPECT_EQ(environment.ProbeNewFile(JobFakes::Narrow<Char>(path)), c.probeError) << c.name;
         EXPECT_FALSE(TestSupport::Exists(path)) << c.name << ": the probe left a file behind";
     }
 }
