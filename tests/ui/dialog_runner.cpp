@@ -51,9 +51,19 @@ void Play(DWORD process, int keyControl, const std::vector<Step>& steps) {
         case Step::kExpectBox:
             AnswerBox(process, dialog, step);
             break;
-        case Step::kExpectText:
-            RequireText(ItemText(dialog, step.id), step.text, "control " + std::to_string(step.id));
+        case Step::kExpectText: {
+            // A click posted just before may still be on its way (and a read between its
+            // length and its text can see half a change): read again until the text shows
+            // what is expected or the wait runs out.
+            const ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
+            std::u16string shown = ItemText(dialog, step.id);
+            while (shown != step.text && GetTickCount64() < deadline) {
+                Sleep(10);
+                shown = ItemText(dialog, step.id);
+            }
+            RequireText(shown, step.text, "control " + std::to_string(step.id));
             break;
+        }
         case Step::kPicture:
             Require(SaveWindowPicture(dialog, step.picture), "a picture could not be taken");
             break;
