@@ -142,26 +142,36 @@ protected:
 struct OutputCase {
     const char* name;
     int32_t type;
+    std::u16string folderSetting;
     std::vector<std::u16string> inputs;  // under in\, a trailing "\" kept on the command line
     std::u16string container;            // where the container must be; "<desktop>" or "<program>" prefix
 };
 
-TEST_F(ProgramJobs, EncryptsBesideInTheFolderOnTheDesktopAndInTheProgramFolder) {
+TEST_F(ProgramJobs, EncryptsFilesFoldersAndMixedInputsByEveryFixedOutputType) {
     const std::u16string desktop = ShellUtility::SpecialFolder(CSIDL_DESKTOPDIRECTORY).value_or(u"");
     ASSERT_FALSE(desktop.empty());
     const std::u16string desktopName = u"vx-" + std::u16string(folder.Path().substr(folder.Path().size() - 8));
     CreateDirectoryW(W(In() + u"\\" + desktopName).c_str(), nullptr);
     TestSupport::WriteFileBytes(In() + u"\\" + desktopName + u"\\d.txt", "on the desktop");
+    const std::u16string chosenFolder = folder.Join(u"containers");
+    CreateDirectoryW(W(chosenFolder).c_str(), nullptr);
     const OutputCase cases[] = {
-        {"one file, same folder", 1, {u"report.doc"}, In() + u"\\report.doc.lock"},
-        {"folder with backslash, same folder", 1, {u"Photos\\"}, In() + u"\\Photos.lock"},
-        {"three mixed inputs, program folder", 3, {u"notes.txt", u"Photos", u"report.doc"},
+        {"one file, same folder", 1, u"", {u"report.doc"}, In() + u"\\report.doc.lock"},
+        {"folder with backslash, same folder", 1, u"", {u"Photos\\"}, In() + u"\\Photos.lock"},
+        {"three mixed inputs, same folder", 1, u"", {u"notes.txt", u"Photos", u"report.doc"}, In() + u"\\notes.txt.lock"},
+        {"one file, specified folder", 0, chosenFolder, {u"report.doc"}, chosenFolder + u"\\report.doc.lock"},
+        {"three mixed inputs, specified folder", 0, chosenFolder, {u"Photos\\", u"notes.txt", u"report.doc"},
+         chosenFolder + u"\\Photos.lock"},
+        {"folder, empty output setting is the desktop", 0, u"", {desktopName}, desktop + u"\\" + desktopName + u".lock"},
+        {"one file, program folder", 3, u"", {u"report.doc"}, folder.Path() + u"\\report.doc.lock"},
+        {"folder, program folder", 3, u"", {u"Photos"}, folder.Path() + u"\\Photos.lock"},
+        {"three mixed inputs, program folder", 3, u"", {u"notes.txt", u"Photos", u"report.doc"},
          folder.Path() + u"\\notes.txt.lock"},
-        {"folder, empty output setting is the desktop", 0, {desktopName}, desktop + u"\\" + desktopName + u".lock"},
     };
     for (const OutputCase& c : cases) {
         CSettings settings;
         settings.EncFileOutputType = c.type;
+        settings.EncFileOutputPathW = c.folderSetting;
         Write(settings);
         std::vector<std::u16string> arguments;
         std::vector<std::u16string> names;
