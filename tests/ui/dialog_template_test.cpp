@@ -35,7 +35,8 @@ TEST(DialogTemplate, TheProgramsTemplatesTakeTheGivenFontAndKeepTheirControls) {
     font.italic = 1;
     font.charset = SHIFTJIS_CHARSET;
     font.faceName = L"Test Face Name";
-    for (UINT id : {IDD_NEW_PASSWORD, IDD_OUTPUT_FOLDER, IDD_UNLOCK_PASSWORD, IDD_APP_PASSWORD}) {
+    for (UINT id : {IDD_NEW_PASSWORD, IDD_OUTPUT_FOLDER, IDD_UNLOCK_PASSWORD, IDD_APP_PASSWORD, IDD_ENCRYPT_PROGRESS,
+                    IDD_OVERWRITE, IDD_DECRYPT_PROGRESS}) {
         SCOPED_TRACE(id);
         const std::vector<BYTE> original = Resource(id);
         ASSERT_FALSE(original.empty());

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/overwrite_dialog_win32.h"
 #include "dialog_runner.h"
 #include "engine/container_queries.h"
 #include "legacy/legacy_engine_api.h"
@@ -338,6 +339,8 @@ TEST(DialogLayout, FocusStartsInTheFirstEditAndTabFollowsTheLayout) {
          {IDC_PASSWORD, IDC_PASSWORD_CONFIRM, IDC_COMMENT_EDIT, IDOK, IDCANCEL}},
         {"output folder", [] { return std::make_unique<COutputFolderDialog>(true, nullptr); }, IDC_OUTPUT_FOLDER,
          {IDC_OUTPUT_FOLDER, IDC_BROWSE_FOLDER, IDOK, IDCANCEL}},
+        {"overwrite question", [] { return std::make_unique<COverwriteDlg>(true, nullptr); }, IDC_OVERWRITE_QUESTION,
+         {IDYES, IDNO, IDC_YES_TO_ALL, IDC_NO_TO_ALL, IDCANCEL}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
