@@ -7,10 +7,11 @@
 #include "cli/console.h"
 #include "cli/container_access.h"
 #include "cli/engine_outcome.h"
-#include "cli/legacy_bridge.h"
+#include "cli/legacy_text.h"
 #include "cli/text_format.h"
 #include "engine/container_format.h"
 #include "engine/container_listing.h"
+#include "legacy/legacy_container_listing.h"
 #include "legacy/legacy_engine_api.h"
 
 namespace Cli {
@@ -62,16 +63,14 @@ ExitStatus DescribeOne(const std::u16string& given) {
     SLTDLibV2::ContainerDescription description;
     if (SLTDLibV2::DescribeContainer(path.c_str(), description) != 0) {
         EngineOutcome outcome = LastEngineOutcome();
-        return ReportOutcome(outcome, outcome.Is(1, 1) ? given : path, Activity::kRead);
+        return ReportOutcome(outcome, outcome.Is(EngineCode::kNotContainer) ? given : path, Activity::kRead);
     }
     const bool legacy = description.version == SLTDLibV2::ContainerFormat::kLegacyVersion;
     std::string comment = description.comment.empty() ? std::string("(none)") : PrintableText(description.comment);
     if (legacy) {
         comment = LegacyComment(path);
         // The legacy engine opens AES with a 16-byte key and block only.
-        for (auto& slot : description.keySlots) {
-            slot.usable = slot.algorithmId == 2 && slot.keyLength == 16 && slot.blockLength == 16;
-        }
+        for (auto& slot : description.keySlots) slot.usable = SLTDLibV1::IsLegacyCipherSlot(slot);
     }
     std::string text = "container:   " + PrintableText(path) + "\n";
     text += "format:      version " + std::to_string(description.version) + (legacy ? " (legacy)" : "") + "\n";

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/key_wrap.h"
 #include "engine/mfcex/file_system.h"
 #include "legacy/ansi_file.h"
 #include "legacy/legacy_container.h"
@@ -77,6 +78,28 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+CipherChunk ChunkOf(const SLTDLibV2::ContainerKeySlot& slot) {
+    CipherChunk chunk;
+    chunk.algorithmId = static_cast<uint32_t>(slot.algorithmId);
+    chunk.modeId = static_cast<uint32_t>(slot.modeId);
+    chunk.keyLength = static_cast<uint32_t>(slot.keyLength);
+    chunk.blockLength = static_cast<uint32_t>(slot.blockLength);
+    chunk.wrappedKey = slot.wrappedKey;
+    return chunk;
+}
+
+}  // namespace
+
+bool IsLegacyCipherSlot(const SLTDLibV2::ContainerKeySlot& slot) { return IsLegacyCipher(ChunkOf(slot)); }
+
+bool LegacyPasswordOpensKeySlot(const SLTDLibV2::ContainerKeySlot& slot, const char* password) {
+    const SecureBuffer key = LegacyPasswordKey(password != nullptr ? password : "");
+    return SLTDLibV2::UnwrapDataKey(slot.wrappedKey, static_cast<uint32_t>(slot.keyLength), {key.data(), key.size()})
+        .has_value();
+}
 
 int32_t ListContainer(const char* containerPath, const char* password, std::vector<LegacyListedEntry>& entries) {
     entries.clear();
