@@ -45,17 +45,7 @@ LegacyResult RunGuarded(const std::string& path, Body body) {
 // is refused with (1,1) and another version with (1,2) before the reader takes it.
 std::unique_ptr<CLegacyContainerReader> ReadIndexOf(const std::string& path, const char* password) {
     if (SLTDLibV2::MFCEx::IsDirectory(WidePath(path))) throw CJobRefusal{LegacyCode::kNotContainer};
-    {
-        CAnsiFile file;
-        file.Open(path, CAnsiFile::kOpenRead);
-        uint8_t header[kHeaderSize] = {};
-        switch (ClassifyLegacyHeader(header, file.ReadAt(0, header, sizeof header))) {
-            case LegacyHeaderKind::Legacy: break;
-            case LegacyHeaderKind::OtherVersion: throw CJobRefusal{LegacyCode::kBadVersion};
-            case LegacyHeaderKind::NotContainer: throw CJobRefusal{LegacyCode::kNotContainer};
-        }
-    }
-    auto reader = std::make_unique<CLegacyContainerReader>(path);
+    auto reader = std::make_unique<CLegacyContainerReader>(path, CLegacyContainerReader::ForeignFile::kRefuse);
     reader->Unlock(password != nullptr ? password : "");
     reader->ReadIndex();
     return reader;
