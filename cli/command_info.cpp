@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "cipher/create_crypter.h"
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -21,23 +22,26 @@ constexpr OptionDefinition kOptions[] = {kQuietOption, kHelpOption};
 
 std::string AlgorithmName(int32_t id) {
     switch (id) {
-        case 2: return "AES";
-        case 4: return "Blowfish";
-        case 6: return "Camellia";
+        case CipherId::kAes: return "AES";
+        case CipherId::kBlowfish: return "Blowfish";
+        case CipherId::kCamellia: return "Camellia";
         default: return "algorithm " + std::to_string(id);
     }
 }
 
 std::string ModeName(int32_t id) {
     switch (id) {
-        case 1: return "ECB";
-        case 2: return "CBC";
+        case CipherId::kEcb: return "ECB";
+        case CipherId::kCbc: return "CBC";
         default: return "mode " + std::to_string(id);
     }
 }
 
 std::string SlotLine(size_t number, const SLTDLibV2::ContainerKeySlot& slot) {
-    std::string kind = slot.chunkType == 0x10 ? "password" : slot.chunkType == 0x15 ? "identity" : "unknown ";
+    namespace ChunkType = SLTDLibV2::ContainerFormat::ChunkType;
+    std::string kind = slot.chunkType == ChunkType::kCipher           ? "password"
+                       : slot.chunkType == ChunkType::kIdentityCipher ? "identity"
+                                                                      : "unknown ";
     std::string line = "  " + std::to_string(number) + ": " + kind + "  " + AlgorithmName(slot.algorithmId) + "-" +
                        std::to_string(slot.keyLength * 8) + " " + ModeName(slot.modeId) + ", " +
                        std::to_string(slot.blockLength) + "-byte blocks";
