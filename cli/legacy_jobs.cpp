@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/legacy_text.h"
 #include "cli/legacy_notify_session.h"
+#include "cli/legacy_text.h"
 #include "legacy/ansi_code_page.h"
 #include "legacy/legacy_engine_api.h"
 
