@@ -14,6 +14,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="$root/build/win/wineprefix"
 wineserver -k 2>/dev/null || true
 status=0
-(cd "$root/build/win" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure --no-tests=error) || status=$?
+(cd "$root/build/win" && VAULTRIX_REQUIRE_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure --no-tests=error) || status=$?
 wineserver -k 2>/dev/null || true
 exit $status

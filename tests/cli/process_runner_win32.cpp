@@ -13,7 +13,7 @@ namespace {
 
 using TestSupport::QuoteArgument;
 
-// A path the build system gave in Unix form ("/work/...") names drive Z: under Wine.
+// A path the build system gave in Unix form (beginning with "/") names drive Z: under Wine.
 std::wstring ProgramPath(const std::u16string& program) {
     std::wstring path(program.begin(), program.end());
     if (!path.empty() && path[0] == L'/') {
