@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Creates the Wine prefix of a Windows build tree under the Japanese locale
-# (its code pages are fixed when the prefix is made). Does nothing if it exists.
+# Creates the Wine prefix of a Windows build tree under the Japanese locale (its code pages
+# are fixed when the prefix is made) and gives it a virtual desktop, under which windows
+# close at once and activation is stable. Both steps are skipped when already done.
 set -euo pipefail
-prefix=$1
+prefix=$(realpath -m "$1")  # Wine wants an absolute prefix
+export WINEPREFIX="$prefix" LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$prefix/system.reg" ]; then
   mkdir -p "$prefix"
-  WINEPREFIX="$prefix" LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    wineboot -i >/dev/null 2>&1
-  WINEPREFIX="$prefix" wineserver -w
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+if ! grep -q '^"Desktop"="Default"' "$prefix/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wineserver -w
 fi
