@@ -4,9 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // Overwrites size bytes at data with zeros; never optimised away.
 void SecureWipe(void* data, size_t size);
+
+// Overwrites a standard string's whole buffer, its spare capacity included (a string that
+// shrank still holds the old characters there), and empties it. For strings that held a
+// secret on their way into a SecureBuffer or a wiping owner.
+template <class Char>
+void WipeString(std::basic_string<Char>& text) {
+    text.resize(text.capacity());
+    SecureWipe(text.data(), text.size() * sizeof(Char));
+    text.clear();
+}
 
 class SecureBuffer {
 public:

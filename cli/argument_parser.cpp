@@ -1,5 +1,6 @@
 #include "cli/argument_parser.h"
 
+#include "cli/text_format.h"
 #include "platform/utf.h"
 
 namespace Cli {
@@ -35,13 +36,6 @@ const OptionDefinition* FindShort(std::span<const OptionDefinition> definitions,
         if (definition.shortName != 0 && definition.shortName == name) return &definition;
     }
     return nullptr;
-}
-
-std::string Quoted(std::u16string_view text) {
-    std::string quoted(1, '\'');
-    quoted += Platform::ToUtf8(text);
-    quoted += '\'';
-    return quoted;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "cli/console.h"
 #include "cli/engine_outcome.h"
 #include "cli/job_composer.h"
-#include "cli/legacy_seam.h"
+#include "cli/legacy_jobs.h"
 #include "cli/notify_session.h"
 #include "cli/report.h"
 #include "engine/engine_api.h"

@@ -8,8 +8,8 @@
 #include "cli/container_access.h"
 #include "cli/engine_outcome.h"
 #include "cli/job_composer.h"
-#include "cli/legacy_bridge.h"
-#include "cli/legacy_seam.h"
+#include "cli/legacy_jobs.h"
+#include "cli/legacy_text.h"
 #include "cli/notify_session.h"
 #include "cli/report.h"
 #include "cli/std_error_code.h"
@@ -111,7 +111,7 @@ ExitStatus ExtractCurrent(const ExtractJob& job, const ExtractSettings& settings
         kept = session.Responder().SkippedCount();
     }
     if (!outcome.Succeeded()) {
-        if (key.UsesIdentity() && outcome.Is(1, 10)) {
+        if (key.UsesIdentity() && outcome.Is(EngineCode::kJobFailed)) {
             ReportError(job.containerPath, "none of the container's identity slots matches this machine, or it is damaged");
             return ExitStatus::kWrongKey;
         }
@@ -129,20 +129,21 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
     job.folders = settings.folders;
     job.useMachineIdentity = key.UsesIdentity();
 
-    const ContainerFormat format = DetectContainerFormat(job.containerPath);
+    const InspectedContainer container = InspectContainer(job.containerPath);
+    const ContainerFormat format = container.format;
     ExitStatus unlocked = ExitStatus::kOk;
     switch (format) {
-        case ContainerFormat::kCurrent: unlocked = key.Unlock(job.containerPath); break;
+        case ContainerFormat::kCurrent: unlocked = key.Unlock(container); break;
         case ContainerFormat::kLegacy:
             // The legacy engine works on 8-bit paths: the output folder needs a code-page form.
             if (!ToLegacyText(job.outputFolder)) {
                 return ReportNotLegacyText(job.outputFolder, "the output folder's path",
                                            "choose an output folder whose path has only code page 932 characters");
             }
-            unlocked = key.UnlockLegacy(job.containerPath);
+            unlocked = key.Unlock(container);
             break;
         case ContainerFormat::kOtherVersion: return ReportOtherVersion(job.containerPath);
-        case ContainerFormat::kNotContainer: return ReportOutcome(LastEngineOutcome(), given, Activity::kRead);
+        case ContainerFormat::kNotContainer: return ReportOutcome(container.outcome, given, Activity::kRead);
         case ContainerFormat::kUnreadable: return ExitStatus::kFileSystem;
         case ContainerFormat::kUnreachableLegacy: return ExitStatus::kUnrepresentable;
     }

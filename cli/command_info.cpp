@@ -2,15 +2,17 @@
 #include <optional>
 #include <vector>
 
+#include "cipher/create_crypter.h"
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/container_access.h"
 #include "cli/engine_outcome.h"
-#include "cli/legacy_bridge.h"
+#include "cli/legacy_text.h"
 #include "cli/text_format.h"
 #include "engine/container_format.h"
 #include "engine/container_listing.h"
+#include "legacy/legacy_container_listing.h"
 #include "legacy/legacy_engine_api.h"
 
 namespace Cli {
@@ -20,23 +22,26 @@ constexpr OptionDefinition kOptions[] = {kQuietOption, kHelpOption};
 
 std::string AlgorithmName(int32_t id) {
     switch (id) {
-        case 2: return "AES";
-        case 4: return "Blowfish";
-        case 6: return "Camellia";
+        case CipherId::kAes: return "AES";
+        case CipherId::kBlowfish: return "Blowfish";
+        case CipherId::kCamellia: return "Camellia";
         default: return "algorithm " + std::to_string(id);
     }
 }
 
 std::string ModeName(int32_t id) {
     switch (id) {
-        case 1: return "ECB";
-        case 2: return "CBC";
+        case CipherId::kEcb: return "ECB";
+        case CipherId::kCbc: return "CBC";
         default: return "mode " + std::to_string(id);
     }
 }
 
 std::string SlotLine(size_t number, const SLTDLibV2::ContainerKeySlot& slot) {
-    std::string kind = slot.chunkType == 0x10 ? "password" : slot.chunkType == 0x15 ? "identity" : "unknown ";
+    namespace ChunkType = SLTDLibV2::ContainerFormat::ChunkType;
+    std::string kind = slot.chunkType == ChunkType::kCipher           ? "password"
+                       : slot.chunkType == ChunkType::kIdentityCipher ? "identity"
+                                                                      : "unknown ";
     std::string line = "  " + std::to_string(number) + ": " + kind + "  " + AlgorithmName(slot.algorithmId) + "-" +
                        std::to_string(slot.keyLength * 8) + " " + ModeName(slot.modeId) + ", " +
                        std::to_string(slot.blockLength) + "-byte blocks";
@@ -62,16 +67,14 @@ ExitStatus DescribeOne(const std::u16string& given) {
     SLTDLibV2::ContainerDescription description;
     if (SLTDLibV2::DescribeContainer(path.c_str(), description) != 0) {
         EngineOutcome outcome = LastEngineOutcome();
-        return ReportOutcome(outcome, outcome.Is(1, 1) ? given : path, Activity::kRead);
+        return ReportOutcome(outcome, outcome.Is(EngineCode::kNotContainer) ? given : path, Activity::kRead);
     }
     const bool legacy = description.version == SLTDLibV2::ContainerFormat::kLegacyVersion;
     std::string comment = description.comment.empty() ? std::string("(none)") : PrintableText(description.comment);
     if (legacy) {
         comment = LegacyComment(path);
         // The legacy engine opens AES with a 16-byte key and block only.
-        for (auto& slot : description.keySlots) {
-            slot.usable = slot.algorithmId == 2 && slot.keyLength == 16 && slot.blockLength == 16;
-        }
+        for (auto& slot : description.keySlots) slot.usable = SLTDLibV1::IsLegacyCipherSlot(slot);
     }
     std::string text = "container:   " + PrintableText(path) + "\n";
     text += "format:      version " + std::to_string(description.version) + (legacy ? " (legacy)" : "") + "\n";

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/engine_outcome.h"
-#include "cli/legacy_seam.h"
+#include "cli/legacy_jobs.h"
 #include "cli/notify_session.h"
 #include "cli/text_format.h"
 #include "engine/engine_api.h"

@@ -7,7 +7,7 @@
 #include "cli/console.h"
 #include "cli/error_text.h"
 #include "cli/report.h"
-#include "cli/settings_keys.h"
+#include "cli/settings_assignments.h"
 #include "framework/file_exception.h"
 #include "platform/utf.h"
 #include "settings/program_folder.h"

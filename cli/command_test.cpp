@@ -4,10 +4,10 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/engine_outcome.h"
-#include "cli/legacy_bridge.h"
 #include "cli/legacy_notify_session.h"
+#include "cli/legacy_text.h"
 #include "cli/notify_session.h"
-#include "cli/reading_options.h"
+#include "cli/reading_command.h"
 #include "cli/report.h"
 #include "cli/text_format.h"
 #include "engine/container_listing.h"
@@ -27,10 +27,10 @@ ExitStatus Conclude(const std::u16string& path, const std::vector<TestFailure>& 
                     const ParsedArguments& parsed) {
     for (const auto& failure : failures) {
         ReportError(path, PrintableText(failure.path) + ": " +
-                               (failure.code == 10 ? std::string("damaged entry") : EngineCodeText(failure.code, Activity::kRead)));
+                               (failure.code == EngineCode::kJobFailed ? std::string("damaged entry") : EngineCodeText(failure.code, Activity::kRead)));
     }
     if (!outcome.Succeeded()) {
-        if (!failures.empty() && outcome.Is(1, 10)) return ExitStatus::kDamaged;
+        if (!failures.empty() && outcome.Is(EngineCode::kJobFailed)) return ExitStatus::kDamaged;
         return ReportOutcome(outcome, path, Activity::kRead);
     }
     if (!parsed.Has(CommonOption::kQuiet)) WriteText(Stream::kOut, PrintableText(path) + ": OK\n");

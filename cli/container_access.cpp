@@ -1,93 +1,60 @@
 #include "cli/container_access.h"
 
+#include <algorithm>
+
 #include "cli/console.h"
-#include "cli/engine_outcome.h"
-#include "cli/legacy_bridge.h"
+#include "cli/legacy_text.h"
 #include "cli/report.h"
-#include "engine/container_listing.h"
-#include "engine/container_queries.h"
-#include "legacy/legacy_engine_api.h"
+#include "engine/container_format.h"
+#include "legacy/legacy_container_listing.h"
 
 namespace Cli {
 namespace {
 
+namespace Format = SLTDLibV2::ContainerFormat;
+using SLTDLibV2::ContainerKeySlot;
+
 constexpr int kPasswordAttempts = 3;
-constexpr uint16_t kIdentitySlot = 0x15;
-
-// Closes the query handle on every path.
-class OpenedContainer {
-public:
-    explicit OpenedContainer(const std::u16string& path) : m_handle(SLTDLibV2::OpenContainer(path.c_str())) {}
-    ~OpenedContainer() {
-        if (m_handle != nullptr) SLTDLibV2::CloseContainer(m_handle);
-    }
-    OpenedContainer(const OpenedContainer&) = delete;
-    OpenedContainer& operator=(const OpenedContainer&) = delete;
-
-    SLTDLibV2::ContainerHandle get() const { return m_handle; }
-
-private:
-    SLTDLibV2::ContainerHandle m_handle;
-};
-
-// The same for the legacy engine's handle.
-class OpenedLegacyContainer {
-public:
-    explicit OpenedLegacyContainer(const std::string& path) : m_handle(SLTDLibV1::OpenContainer(path.c_str())) {}
-    ~OpenedLegacyContainer() {
-        if (m_handle != nullptr) SLTDLibV1::CloseContainer(m_handle);
-    }
-    OpenedLegacyContainer(const OpenedLegacyContainer&) = delete;
-    OpenedLegacyContainer& operator=(const OpenedLegacyContainer&) = delete;
-
-    SLTDLibV1::LegacyContainerHandle get() const { return m_handle; }
-
-private:
-    SLTDLibV1::LegacyContainerHandle m_handle;
-};
-
-// Why a cipher query refused a container. The queries answer a chunk directory that does
-// not read like unusable cipher parameters (1,2); the description reads the directory of
-// either version and tells damage (1,10) apart, so a damaged file is not reported as one
-// of another version.
-EngineOutcome CipherRefusal(EngineOutcome outcome, const std::u16string& path) {
-    if (!outcome.Is(1, 2)) return outcome;
-    SLTDLibV2::ContainerDescription description;
-    if (SLTDLibV2::DescribeContainer(path.c_str(), description) == 0) return outcome;
-    EngineOutcome described = LastEngineOutcome();
-    return described.Is(1, 10) ? described : outcome;
-}
 
 constexpr std::string_view kMoveLegacyHint = "move or rename it to a path of code page 932 characters";
 
-// A file with the magic and a version other than the current one: the legacy engine's
-// probe decides whether it is a legacy container. That engine opens files by 8-bit paths,
-// so a path outside the code page is looked at through the current engine's description.
-ContainerFormat DetectOtherVersion(const std::u16string& path) {
-    if (std::optional<std::string> ansi = ToLegacyText(path)) {
-        if (SLTDLibV1::ProbeContainer(ansi->c_str()) == 1) return ContainerFormat::kLegacy;
-        EngineOutcome outcome = LastLegacyOutcome();
-        if (outcome.Is(1, 2)) return ContainerFormat::kOtherVersion;
-        ReportOutcome(outcome, path, Activity::kRead);
-        return ContainerFormat::kUnreadable;
+ExitStatus Refuse(int32_t engineCode, const std::u16string& path) {
+    return ReportOutcome(EngineOutcome::Refusal(engineCode), path, Activity::kRead);
+}
+
+bool IsPasswordSlot(const ContainerKeySlot& slot) { return slot.chunkType == Format::ChunkType::kCipher; }
+
+ContainerFormat FormatOfVersion(uint32_t version, const std::u16string& path) {
+    switch (version) {
+        case Format::kCurrentVersion: return ContainerFormat::kCurrent;
+        case Format::kLegacyVersion:
+            // The legacy engine opens files by 8-bit paths only.
+            if (ToLegacyText(path)) return ContainerFormat::kLegacy;
+            ReportNotLegacyText(path, "the path of this legacy container", kMoveLegacyHint);
+            return ContainerFormat::kUnreachableLegacy;
+        default: return ContainerFormat::kOtherVersion;
     }
-    SLTDLibV2::ContainerDescription description;
-    if (SLTDLibV2::DescribeContainer(path.c_str(), description) == 0 && description.version == 1) {
-        ReportNotLegacyText(path, "the path of this legacy container", kMoveLegacyHint);
-        return ContainerFormat::kUnreachableLegacy;
-    }
-    return ContainerFormat::kOtherVersion;
 }
 
 }  // namespace
 
-ContainerFormat DetectContainerFormat(const std::u16string& path) {
-    if (SLTDLibV2::ProbeContainer(path.c_str()) == 1) return ContainerFormat::kCurrent;
-    EngineOutcome outcome = LastEngineOutcome();
-    if (outcome.Is(1, 2)) return DetectOtherVersion(path);
-    if (outcome.Is(1, 1)) return ContainerFormat::kNotContainer;
-    ReportOutcome(outcome, path, Activity::kRead);
-    return ContainerFormat::kUnreadable;
+InspectedContainer InspectContainer(const std::u16string& path) {
+    InspectedContainer inspected;
+    inspected.path = path;
+    SLTDLibV2::DescribeContainer(path.c_str(), inspected.description);
+    inspected.outcome = LastEngineOutcome();
+    const EngineOutcome& outcome = inspected.outcome;
+    if (outcome.Is(EngineCode::kNotContainer)) {
+        inspected.format = ContainerFormat::kNotContainer;
+    } else if (outcome.Succeeded() || outcome.Is(EngineCode::kJobFailed)) {
+        // The header had the magic, so the version is known even when the directory after
+        // it turned out damaged; the damage is reported when the key is checked.
+        inspected.format = FormatOfVersion(inspected.description.version, path);
+    } else {
+        ReportOutcome(outcome, path, Activity::kRead);
+        inspected.format = ContainerFormat::kUnreadable;
+    }
+    return inspected;
 }
 
 ExitStatus ReportOtherVersion(const std::u16string& path) {
@@ -99,41 +66,56 @@ ExitStatus ReportOtherVersion(const std::u16string& path) {
 ContainerKey::ContainerKey(PasswordSource source, SecretText inlineText, bool useMachineIdentity)
     : m_source(std::move(source)), m_inline(std::move(inlineText)), m_identity(useMachineIdentity) {}
 
-ExitStatus ContainerKey::Unlock(const std::u16string& path) {
-    OpenedContainer container(path);
-    if (container.get() == nullptr) return ReportOutcome(LastEngineOutcome(), path, Activity::kRead);
-    if (SLTDLibV2::CheckContainerCipher(container.get()) != 1) {
-        return ReportOutcome(CipherRefusal(LastEngineOutcome(), path), path, Activity::kRead);
+ExitStatus ContainerKey::Unlock(const InspectedContainer& container) {
+    return container.format == ContainerFormat::kLegacy ? UnlockLegacy(container) : UnlockCurrent(container);
+}
+
+ExitStatus ContainerKey::UnlockCurrent(const InspectedContainer& container) {
+    const std::u16string& path = container.path;
+    if (!container.Described()) return ReportOutcome(container.outcome, path, Activity::kRead);
+    const std::vector<ContainerKeySlot>& slots = container.description.keySlots;
+    // The first key slot's cipher is the one this engine must be able to use.
+    if (slots.empty() || !slots.front().usable) return Refuse(EngineCode::kBadVersion, path);
+    if (m_identity) {
+        // A container without identity slots can never open this way; say so instead of the
+        // engine's general "damaged or no key" failure.
+        const auto isIdentitySlot = [](const ContainerKeySlot& slot) { return slot.chunkType == Format::ChunkType::kIdentityCipher; };
+        if (std::ranges::any_of(slots, isIdentitySlot)) return ExitStatus::kOk;
+        ReportError(path, "the container has no machine identity key slot");
+        ReportHint("open it with its password instead of --identity");
+        return ExitStatus::kWrongKey;
     }
-    if (m_identity) return CheckIdentitySlot(path);
-    if (SLTDLibV2::HasPasswordChunk(path.c_str()) != 1) return ReportOutcome(LastEngineOutcome(), path, Activity::kRead);
+    // The first password slot is the one a password must open.
+    const auto passwordSlot = std::ranges::find_if(slots, IsPasswordSlot);
+    if (passwordSlot == slots.end()) return Refuse(EngineCode::kNoCipherChunk, path);
     return CheckPasswordWith(path, [&](const SecretText& password) -> std::optional<EngineOutcome> {
-        if (SLTDLibV2::CheckPassword(container.get(), password.c_str()) == 1) return std::nullopt;
-        return LastEngineOutcome();
+        if (SLTDLibV2::PasswordOpensKeySlot(*passwordSlot, password.c_str())) return std::nullopt;
+        return EngineOutcome::Refusal(EngineCode::kWrongPassword);
     });
 }
 
-ExitStatus ContainerKey::UnlockLegacy(const std::u16string& path) {
+ExitStatus ContainerKey::UnlockLegacy(const InspectedContainer& container) {
+    const std::u16string& path = container.path;
     if (m_identity) {
         ReportError(path, "a legacy container has no machine identity key slot");
         ReportHint("open it with its password instead of --identity");
         return ExitStatus::kWrongKey;
     }
-    std::optional<std::string> ansiPath = ToLegacyText(path);
-    if (!ansiPath) return ReportNotLegacyText(path, "the path of this legacy container", kMoveLegacyHint);
-    OpenedLegacyContainer container(*ansiPath);
-    if (container.get() == nullptr) return ReportOutcome(LastLegacyOutcome(), path, Activity::kRead);
-    if (SLTDLibV1::CheckContainerCipher(container.get()) != 1) {
-        return ReportOutcome(CipherRefusal(LastLegacyOutcome(), path), path, Activity::kRead);
+    if (!container.Described()) return ReportOutcome(container.outcome, path, Activity::kRead);
+    // The legacy engine reads the last password slot of the directory.
+    const std::vector<ContainerKeySlot>& slots = container.description.keySlots;
+    const auto lastPasswordSlot = std::ranges::find_if(slots.rbegin(), slots.rend(), IsPasswordSlot);
+    if (lastPasswordSlot == slots.rend() || !SLTDLibV1::IsLegacyCipherSlot(*lastPasswordSlot)) {
+        return Refuse(EngineCode::kBadVersion, path);
     }
     return CheckPasswordWith(path, [&](const SecretText& password) -> std::optional<EngineOutcome> {
         std::optional<std::string> ansi = ToLegacyText(password.view());
         // A password the code page cannot hold cannot be a legacy container's.
-        if (!ansi) return EngineOutcome{1, 6, path};
-        const bool right = SLTDLibV1::CheckPassword(container.get(), ansi->c_str()) == 1;
+        if (!ansi) return EngineOutcome::Refusal(EngineCode::kWrongPassword);
+        const bool right = SLTDLibV1::LegacyPasswordOpensKeySlot(*lastPasswordSlot, ansi->c_str());
         WipeString(*ansi);
         if (right) return std::nullopt;
-        return LastLegacyOutcome();
+        return EngineOutcome::Refusal(EngineCode::kWrongPassword);
     });
 }
 
@@ -150,27 +132,13 @@ ExitStatus ContainerKey::CheckPasswordWith(
         }
         std::optional<EngineOutcome> outcome = refusal(m_password);
         if (!outcome) return ExitStatus::kOk;
-        if (!outcome->Is(1, 6) || !mayAskAgain || attempt == kPasswordAttempts || CancelRequested()) {
+        if (!outcome->Is(EngineCode::kWrongPassword) || !mayAskAgain || attempt == kPasswordAttempts || CancelRequested()) {
             return ReportOutcome(*outcome, path, Activity::kRead);
         }
         ReportNote("wrong password, try again");
         m_password.Clear();
         m_havePassword = false;
     }
-}
-
-ExitStatus ContainerKey::CheckIdentitySlot(const std::u16string& path) {
-    // A container without identity slots can never open this way; say so instead of the
-    // engine's general "damaged or no key" failure. If the description cannot be read, the
-    // job itself will report why.
-    SLTDLibV2::ContainerDescription description;
-    if (SLTDLibV2::DescribeContainer(path.c_str(), description) != 0) return ExitStatus::kOk;
-    for (const auto& slot : description.keySlots) {
-        if (slot.chunkType == kIdentitySlot) return ExitStatus::kOk;
-    }
-    ReportError(path, "the container has no machine identity key slot");
-    ReportHint("open it with its password instead of --identity");
-    return ExitStatus::kWrongKey;
 }
 
 }  // namespace Cli

@@ -1,17 +1,18 @@
 #pragma once
-// Opening containers for reading, as the Windows shell does before it composes a job: tell
-// the format from the header, then OpenContainer, CheckContainerCipher, HasPasswordChunk and
-// CheckPassword (the legacy engine's twins for a legacy container), so that a wrong password
-// is reported as such before any job runs.
+// Opening containers for reading, as the Windows shell does before it composes a job, with
+// one look at each file: the engine's description tells the format (current or legacy), the
+// key slots and a damaged directory. The key is then checked against the described slots -
+// the cipher, the password (asked again after a wrong one on a terminal) or the machine
+// identity - so that a wrong key is reported as such before any job runs.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "cli/engine_outcome.h"
-
 #include "cli/exit_status.h"
 #include "cli/password_source.h"
 #include "cli/secret_text.h"
+#include "engine/container_listing.h"
 
 namespace Cli {
 
@@ -25,9 +26,21 @@ enum class ContainerFormat {
                          // 932, so the legacy engine cannot open it (reported already)
 };
 
-// Classifies the path by the current engine's probe and then the legacy engine's; reports
-// unreadable paths itself.
-ContainerFormat DetectContainerFormat(const std::u16string& path);
+// What the one description of a path told.
+struct InspectedContainer {
+    std::u16string path;
+    ContainerFormat format = ContainerFormat::kNotContainer;
+    // The result of the description: success, or why it failed (for kNotContainer the
+    // refusal to report, for a current or legacy container the damage of its directory).
+    EngineOutcome outcome;
+    SLTDLibV2::ContainerDescription description;
+
+    bool Described() const { return outcome.Succeeded(); }
+};
+
+// Describes the path with the current engine (the description reads the directory of either
+// version); reports unreadable paths and unreachable legacy containers itself.
+InspectedContainer InspectContainer(const std::u16string& path);
 
 // The key a reading command uses: a password (obtained once and reused for every container)
 // or this machine's identity.
@@ -39,15 +52,14 @@ public:
     // The password, empty with --identity.
     const SecretText& Password() const { return m_password; }
 
-    // Checks that the container is one this engine opens with this key, asking for the
-    // password when needed (again after a wrong one, on a terminal). Reports failures
+    // Checks that the inspected current or legacy container opens with this key, asking for
+    // the password when needed (again after a wrong one, on a terminal). Reports failures
     // itself and returns their status.
-    ExitStatus Unlock(const std::u16string& path);
-    // The same for a legacy container (password only: the format has no identity slots).
-    ExitStatus UnlockLegacy(const std::u16string& path);
+    ExitStatus Unlock(const InspectedContainer& container);
 
 private:
-    ExitStatus CheckIdentitySlot(const std::u16string& path);
+    ExitStatus UnlockCurrent(const InspectedContainer& container);
+    ExitStatus UnlockLegacy(const InspectedContainer& container);
     // Obtains the password (again after a wrong one, on a terminal) until `refusal` accepts
     // it, which it shows by giving no outcome; a refusal other than a wrong password ends it.
     ExitStatus CheckPasswordWith(const std::u16string& path,

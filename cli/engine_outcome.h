@@ -1,26 +1,41 @@
 #pragma once
-// The engine's last result pair and text, read after a job or query, and its translation
-// into a message and an exit status.
+// An engine's last result pair and text, read after a job or query, and its translation
+// into a message and an exit status. Both engines answer with the same kinds and codes.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "cli/error_text.h"
 #include "cli/exit_status.h"
+#include "engine/engine_result.h"
+#include "legacy/legacy_result.h"
 
 namespace Cli {
 
-struct EngineOutcome {
-    int32_t kind = 0;  // 0 success, 1 engine code, 2 Windows error number
-    int32_t code = 0;
-    std::u16string text;  // for kind 2: the path concerned
+namespace ResultKind = SLTDLibV2::ResultKind;
+namespace EngineCode {
+using namespace SLTDLibV2::EngineCode;
+// Only the legacy engine refuses names; the current format holds any.
+inline constexpr int32_t kUnrepresentableName = SLTDLibV1::LegacyCode::kUnrepresentableName;
+}  // namespace EngineCode
 
-    bool Succeeded() const { return kind == 0; }
-    bool Is(int32_t k, int32_t c) const { return kind == k && code == c; }
+struct EngineOutcome {
+    int32_t kind = ResultKind::kSuccess;
+    int32_t code = 0;
+    std::u16string text;  // for an operating-system error: the path concerned
+
+    // An engine refusal with that code.
+    static EngineOutcome Refusal(int32_t engineCode) { return {ResultKind::kEngine, engineCode, {}}; }
+
+    bool Succeeded() const { return kind == ResultKind::kSuccess; }
+    bool IsOsError() const { return kind == ResultKind::kOsError; }
+    bool Is(int32_t engineCode) const { return kind == ResultKind::kEngine && code == engineCode; }
 };
 
-// Reads GetLastResult and GetLastResultText.
+// Reads the current engine's GetLastResult and GetLastResultText.
 EngineOutcome LastEngineOutcome();
+// The same for the legacy engine (its text converted from code page 932).
+EngineOutcome LastLegacyOutcome();
 
 // The exit status for a failed outcome.
 ExitStatus StatusFor(const EngineOutcome& outcome, Activity activity);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "cli/engine_outcome.h"
 #include "platform/os_error.h"
 
 namespace Cli {
@@ -52,20 +53,20 @@ std::string WindowsErrorText(uint32_t code) {
 
 std::string EngineCodeText(int32_t code, Activity activity) {
     switch (code) {
-        case 1: return "not a Vaultrix container";
-        case 2: return "a container of another format version, or with cipher parameters this version cannot use";
-        case 3:
+        case EngineCode::kNotContainer: return "not a Vaultrix container";
+        case EngineCode::kBadVersion: return "a container of another format version, or with cipher parameters this version cannot use";
+        case EngineCode::kUnrepresentableName:
             return "a file or folder name cannot be stored in the legacy format: the legacy format holds only names "
                    "in code page 932 (Shift_JIS), and this name has a character outside it";
-        case 4: return "another job is already running in this process";
-        case 5: return "the engine rejected the job command";
-        case 6: return "wrong password";
-        case 7: return "the container cannot be opened with a password (its key is bound to machine identities)";
-        case 10:
+        case EngineCode::kBusy: return "another job is already running in this process";
+        case EngineCode::kBadCommand: return "the engine rejected the job command";
+        case EngineCode::kWrongPassword: return "wrong password";
+        case EngineCode::kNoCipherChunk: return "the container cannot be opened with a password (its key is bound to machine identities)";
+        case EngineCode::kJobFailed:
             return activity == Activity::kCreate ? "the engine failed while writing the container (compression or cipher failure)"
                                                  : "the container is damaged, or none of its keys opens it";
-        case 12: return "cancelled";
-        case -1: return "the operation failed without an operating-system error code";
+        case EngineCode::kCancelled: return "cancelled";
+        case EngineCode::kNoOsCode: return "the operation failed without an operating-system error code";
         default: return "engine error " + std::to_string(code);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/legacy_bridge.h"
+#include "cli/legacy_text.h"
 #include "engine/mfcex/file_system.h"
 #include "engine/progress_records.h"
 #include "legacy/legacy_engine_api.h"

@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     }
     Cli::ExitStatus status = Cli::RunVaultrix(*args);
     // A password given on the command line is in these copies too.
-    for (auto& arg : *args) Cli::WipeString(arg);
+    for (auto& arg : *args) WipeString(arg);
     return Cli::ToInt(status);
 }

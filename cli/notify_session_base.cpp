@@ -21,7 +21,7 @@ intptr_t NotifySessionBase::Answer(const SLTDLibV2::OverwriteQuestionRecord& que
 }
 
 EngineOutcome NotifySessionBase::Settle(EngineOutcome outcome) const {
-    if (m_cancelled && !outcome.Succeeded()) return {1, 12, {}};
+    if (m_cancelled && !outcome.Succeeded()) return EngineOutcome::Refusal(EngineCode::kCancelled);
     return outcome;
 }
 

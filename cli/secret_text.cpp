@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "cipher/secure_buffer.h"
-
 namespace Cli {
 
 SecretText::SecretText() { m_text.reserve(64); }
@@ -43,17 +41,5 @@ void SecretText::Append(std::u16string_view text) {
 void SecretText::Clear() { Wipe(); }
 
 void SecretText::Wipe() { WipeString(m_text); }
-
-void WipeString(std::string& text) {
-    text.resize(text.capacity());
-    SecureWipe(text.data(), text.size());
-    text.clear();
-}
-
-void WipeString(std::u16string& text) {
-    text.resize(text.capacity());
-    SecureWipe(text.data(), text.size() * sizeof(char16_t));
-    text.clear();
-}
 
 }  // namespace Cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/secure_buffer.h"
+
 namespace Cli {
 
 class SecretText {
@@ -32,9 +34,5 @@ private:
 
     std::u16string m_text;
 };
-
-// Wipes a standard string's whole buffer (for temporaries that held a secret) and empties it.
-void WipeString(std::string& text);
-void WipeString(std::u16string& text);
 
 }  // namespace Cli

@@ -67,4 +67,11 @@ std::string PrintableText(std::u16string_view text) {
     return Platform::ToUtf8(safe);
 }
 
+std::string Quoted(std::u16string_view text) {
+    std::string quoted(1, '\'');
+    quoted += Platform::ToUtf8(text);
+    quoted += '\'';
+    return quoted;
+}
+
 }  // namespace Cli

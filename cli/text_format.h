@@ -23,4 +23,7 @@ std::string FormatAttributes(uint32_t attributes);
 // (control characters) shown as '?'; names come from containers and may be hostile.
 std::string PrintableText(std::u16string_view text);
 
+// The text in UTF-8 between single quotes, for messages that show what the user typed.
+std::string Quoted(std::u16string_view text);
+
 }  // namespace Cli

@@ -16,6 +16,7 @@
 #include "engine/engine_state.h"
 #include "engine/file_byte_source.h"
 #include "engine/job_notifier.h"
+#include "engine/key_wrap.h"
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_system.h"
 #include "engine/oz_file_error.h"
@@ -127,6 +128,7 @@ int DescribeContainer(const char16_t* containerPath, ContainerDescription& descr
                     slot.keyLength = static_cast<int32_t>(parsed.keyLength);
                     slot.blockLength = static_cast<int32_t>(parsed.blockLength);
                     slot.usable = IsUsableCombination(parsed);
+                    slot.wrappedKey = parsed.wrappedKey;
                     description.keySlots.push_back(slot);
                     break;
                 }
@@ -135,6 +137,11 @@ int DescribeContainer(const char16_t* containerPath, ContainerDescription& descr
             }
         }
     }));
+}
+
+bool PasswordOpensKeySlot(const ContainerKeySlot& slot, const char16_t* password) {
+    const SecureBuffer key = PasswordKey(password != nullptr ? std::u16string_view(password) : std::u16string_view());
+    return UnwrapDataKey(slot.wrappedKey, static_cast<uint32_t>(slot.keyLength), {key.data(), key.size()}).has_value();
 }
 
 int ListContainer(const char16_t* containerPath, const char16_t* password, bool useMachineIdentity,

@@ -18,6 +18,8 @@ struct ContainerKeySlot {
     int32_t keyLength = 0;
     int32_t blockLength = 0;
     bool usable = false;  // the parameters form a combination this engine can open
+    // The data key as the chunk stores it, wrapped under the slot's key; no secret without it.
+    std::vector<uint8_t> wrappedKey;
 };
 
 struct ContainerDescription {
@@ -41,8 +43,13 @@ struct EntryTestFailure {
     int32_t code = 0;  // engine code (10: damaged entry) of the failure
 };
 
-// The header and directory, without a key.
+// The header and directory, without a key. The version is filled in as soon as the header
+// has the magic, so a failure while reading the directory ((1,10)) still tells it.
 int DescribeContainer(const char16_t* containerPath, ContainerDescription& description);
+
+// True when the password unwraps the data key of a described password slot (chunk type
+// 0x10). Asks nothing of the file and stores no result.
+bool PasswordOpensKeySlot(const ContainerKeySlot& slot, const char16_t* password);
 
 // The entry list in id order, read with the password (may be empty) and/or this machine's identity key.
 int ListContainer(const char16_t* containerPath, const char16_t* password, bool useMachineIdentity,

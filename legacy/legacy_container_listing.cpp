@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/key_wrap.h"
 #include "engine/mfcex/file_system.h"
 #include "legacy/ansi_file.h"
 #include "legacy/legacy_container.h"
@@ -44,17 +45,7 @@ LegacyResult RunGuarded(const std::string& path, Body body) {
 // is refused with (1,1) and another version with (1,2) before the reader takes it.
 std::unique_ptr<CLegacyContainerReader> ReadIndexOf(const std::string& path, const char* password) {
     if (SLTDLibV2::MFCEx::IsDirectory(WidePath(path))) throw CJobRefusal{LegacyCode::kNotContainer};
-    {
-        CAnsiFile file;
-        file.Open(path, CAnsiFile::kOpenRead);
-        uint8_t header[kHeaderSize] = {};
-        switch (ClassifyLegacyHeader(header, file.ReadAt(0, header, sizeof header))) {
-            case LegacyHeaderKind::Legacy: break;
-            case LegacyHeaderKind::OtherVersion: throw CJobRefusal{LegacyCode::kBadVersion};
-            case LegacyHeaderKind::NotContainer: throw CJobRefusal{LegacyCode::kNotContainer};
-        }
-    }
-    auto reader = std::make_unique<CLegacyContainerReader>(path);
+    auto reader = std::make_unique<CLegacyContainerReader>(path, CLegacyContainerReader::ForeignFile::kRefuse);
     reader->Unlock(password != nullptr ? password : "");
     reader->ReadIndex();
     return reader;
@@ -77,6 +68,28 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+CipherChunk ChunkOf(const SLTDLibV2::ContainerKeySlot& slot) {
+    CipherChunk chunk;
+    chunk.algorithmId = static_cast<uint32_t>(slot.algorithmId);
+    chunk.modeId = static_cast<uint32_t>(slot.modeId);
+    chunk.keyLength = static_cast<uint32_t>(slot.keyLength);
+    chunk.blockLength = static_cast<uint32_t>(slot.blockLength);
+    chunk.wrappedKey = slot.wrappedKey;
+    return chunk;
+}
+
+}  // namespace
+
+bool IsLegacyCipherSlot(const SLTDLibV2::ContainerKeySlot& slot) { return IsLegacyCipher(ChunkOf(slot)); }
+
+bool LegacyPasswordOpensKeySlot(const SLTDLibV2::ContainerKeySlot& slot, const char* password) {
+    const SecureBuffer key = LegacyPasswordKey(password != nullptr ? password : "");
+    return SLTDLibV2::UnwrapDataKey(slot.wrappedKey, static_cast<uint32_t>(slot.keyLength), {key.data(), key.size()})
+        .has_value();
+}
 
 int32_t ListContainer(const char* containerPath, const char* password, std::vector<LegacyListedEntry>& entries) {
     entries.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/attribute_data.h"
+#include "engine/container_listing.h"
 
 namespace SLTDLibV1 {
 
@@ -26,6 +27,14 @@ struct LegacyEntryTestFailure {
     std::string path;
     int32_t code = 0;  // 10: the entry's contents could not be read back
 };
+
+// What the legacy engine makes of a cipher slot that the current engine's DescribeContainer
+// read from a legacy container (the legacy engine uses the last password slot of the
+// directory). Neither asks anything of the file or stores a result.
+// True for the only parameters the legacy format uses: AES, key and block length 16.
+bool IsLegacyCipherSlot(const SLTDLibV2::ContainerKeySlot& slot);
+// True when the 8-bit password unwraps the slot's data key by the legacy key rule.
+bool LegacyPasswordOpensKeySlot(const SLTDLibV2::ContainerKeySlot& slot, const char* password);
 
 // The entries in id order.
 int32_t ListContainer(const char* containerPath, const char* password, std::vector<LegacyListedEntry>& entries);

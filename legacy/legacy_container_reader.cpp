@@ -27,12 +27,17 @@ bool IsAcceptableLegacyName(const std::string& name) {
 
 }  // namespace
 
-CLegacyContainerReader::CLegacyContainerReader(const std::string& path) : m_path(path), m_piece(kPieceSize) {
+CLegacyContainerReader::CLegacyContainerReader(const std::string& path, ForeignFile foreign)
+    : m_path(path), m_piece(kPieceSize) {
     m_file.Open(path, CAnsiFile::kOpenRead);
     m_length = m_file.GetLength();
     uint8_t header[kHeaderSize];
     const size_t got = m_file.ReadAt(0, header, sizeof header);
-    if (ClassifyLegacyHeader(header, got) != LegacyHeaderKind::Legacy) throw UOZFile::FormatError;
+    const LegacyHeaderKind kind = ClassifyLegacyHeader(header, got);
+    if (kind != LegacyHeaderKind::Legacy && foreign == ForeignFile::kRefuse) {
+        throw CJobRefusal{kind == LegacyHeaderKind::OtherVersion ? LegacyCode::kBadVersion : LegacyCode::kNotContainer};
+    }
+    if (kind != LegacyHeaderKind::Legacy) throw UOZFile::FormatError;
     CAnsiFileSource source(m_file);
     m_directory = ReadLegacyDirectory(source, m_length);
 }

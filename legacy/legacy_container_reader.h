@@ -22,9 +22,15 @@ struct LegacyEntry {
 
 class CLegacyContainerReader {
 public:
+    // What the constructor does with a file that is no legacy container.
+    enum class ForeignFile {
+        kFormatError,  // the format error, as for any damage
+        kRefuse,       // CJobRefusal{1} without the magic, CJobRefusal{2} for another version
+    };
+
     // Opens the container for reading (others may read, not write) and reads its header and
-    // chunk directory; the format error for anything but a legacy container.
-    explicit CLegacyContainerReader(const std::string& path);
+    // chunk directory; a header other than a legacy container's is met as `foreign` says.
+    explicit CLegacyContainerReader(const std::string& path, ForeignFile foreign = ForeignFile::kFormatError);
 
 
     // Checks the cipher chunk and unwraps the data key with the password. The format error

@@ -8,5 +8,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 (cd "$root/build/native" && ctest --output-on-failure --no-tests=error)
 "$root/scripts/build.sh" win
 "$root/scripts/wine-prefix.sh" "$root/build/win/wineprefix"
-# The window tests need a display: a virtual one serves.
-(cd "$root/build/win" && xvfb-run -a ctest --output-on-failure --no-tests=error)
+# The window tests need a display: a virtual one serves, and they fail rather than skip
+# when they cannot create windows on it.
+(cd "$root/build/win" && VAULTRIX_REQUIRE_DISPLAY=1 xvfb-run -a ctest --output-on-failure --no-tests=error)

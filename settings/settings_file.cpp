@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <variant>
+#include <optional>
 
 #include "cipher/create_crypter.h"
 #include "cipher/crypt_file.h"
@@ -13,64 +13,19 @@
 #include "platform/utf.h"
 #include "settings/code_page.h"
 #include "settings/hidden_attribute.h"
+#include "settings/settings_schema.h"
 #include "settings/settings_text.h"
 
 namespace SettingsFile {
 namespace {
 
+using SettingsSchema::KeyKind;
+using SettingsSchema::SettingsKey;
+
 constexpr uint8_t kKey[16] = {38, 94, 17, 69, 46, 63, 99, 10, 33, 65, 73, 30, 90, 17, 48, 74};
 constexpr int kBlockLength = 16;
 // A settings text is a few hundred bytes; anything this large is not one.
 constexpr uint64_t kMaxFileLength = 1u << 20;
-
-using IntegerField = int32_t CSettings::*;
-using TextField = std::string CSettings::*;
-
-struct Entry {
-    const char* section;
-    const char* key;
-    std::variant<IntegerField, TextField> field;
-};
-
-// The keys in the order Save sets them, which is the order they appear in the file.
-const Entry kEntries[] = {
-    {"ENCRYPTION", "EncFileOutputType", &CSettings::EncFileOutputType},
-    {"ENCRYPTION", "EncFileOutputPath", &CSettings::EncFileOutputPath},
-    {"ENCRYPTION", "AutoEncType", &CSettings::AutoEncType},
-    {"ENCRYPTION", "EncType", &CSettings::EncType},
-    {"ENCRYPTION", "KeySize", &CSettings::KeySize},
-    {"ENCRYPTION", "BlockSize", &CSettings::BlockSize},
-    {"ENCRYPTION", "EncodeVertion", &CSettings::EncodeVertion},
-    {"DECRYPTION", "DecFileOutputType", &CSettings::DecFileOutputType},
-    {"DECRYPTION", "DecFileOutputPath", &CSettings::DecFileOutputPath},
-    {"DECRYPTION", "AutoCreateFolder", &CSettings::AutoCreateFolder},
-    {"DECRYPTION", "DoubleCreateFolder", &CSettings::DoubleCreateFolder},
-    {"DECRYPTION", "SuperscriptionConfirm", &CSettings::SuperscriptionConfirm},
-    {"DECRYPTION", "NewUpDataFileConfirm", &CSettings::NewUpDataFileConfirm},
-    {"APPLICATION", "IsOpenPassword", &CSettings::IsOpenPassword},
-    {"APPLICATION", "IsOpenPasswordUseEnc", &CSettings::IsOpenPasswordUseEnc},
-    {"APPLICATION", "AppOpenPassword", &CSettings::AppOpenPassword},
-    {"APPLICATION", "Comment", &CSettings::Comment},
-    {"RELATION", "DoubleClickDec", &CSettings::DoubleClickDec},
-    {"RELATION", "ShortCutEncryption", &CSettings::ShortCutEncryption},
-    {"RELATION", "ShortCutDecryption", &CSettings::ShortCutDecryption},
-    {"RELATION", "ContextEncryption", &CSettings::ContextEncryption},
-    {"RELATION", "ContextDecryption", &CSettings::ContextDecryption},
-};
-
-// Wide twins, stored as UTF-8 after all other keys, with the ANSI partner they fall back on.
-struct WideEntry {
-    const char* section;
-    const char* key;
-    std::u16string CSettings::*wide;
-    std::string CSettings::*ansi;
-};
-
-const WideEntry kWideEntries[] = {
-    {"ENCRYPTION", "EncFileOutputPathW", &CSettings::EncFileOutputPathW, &CSettings::EncFileOutputPath},
-    {"DECRYPTION", "DecFileOutputPathW", &CSettings::DecFileOutputPathW, &CSettings::DecFileOutputPath},
-    {"APPLICATION", "CommentW", &CSettings::CommentW, &CSettings::Comment},
-};
 
 // Optional blanks and sign, then the leading decimal digits; no digits give 0. Values beyond
 // the 32-bit range stop at its ends.
@@ -92,35 +47,42 @@ void PrepareCrypter(CCrypter& crypter) {
 
 std::string BuildText(const CSettings& settings) {
     CSettingsText text;
-    for (const Entry& entry : kEntries) {
-        if (const auto* integer = std::get_if<IntegerField>(&entry.field))
-            text.Set(entry.section, entry.key, std::to_string(settings.**integer));
-        else
-            text.Set(entry.section, entry.key, settings.*std::get<TextField>(entry.field));
+    for (const SettingsKey& key : SettingsSchema::Keys()) {
+        switch (key.kind) {
+            case KeyKind::kInteger: text.Set(key.section, key.name, std::to_string(settings.*key.integer)); break;
+            case KeyKind::kAnsiText: text.Set(key.section, key.name, settings.*key.ansi); break;
+            case KeyKind::kWideText:
+                text.Set(key.section, key.name, Platform::Utf16ToUtf8(settings.*key.wide).value_or(std::string()));
+                break;
+        }
     }
-    for (const WideEntry& entry : kWideEntries)
-        text.Set(entry.section, entry.key, Platform::Utf16ToUtf8(settings.*entry.wide).value_or(std::string()));
     std::string serialized(kHeaderLine);
     serialized += text.Serialize();
     return serialized;
 }
 
+// A wide key missing from the file falls back on its ANSI twin, which comes before it in
+// the table and so has been read already.
 void Apply(const CSettingsText& text, CSettings& settings) {
-    for (const Entry& entry : kEntries) {
-        const auto value = text.Get(entry.section, entry.key);
-        if (!value) continue;
-        if (const auto* integer = std::get_if<IntegerField>(&entry.field))
-            settings.**integer = ParseInteger(*value);
-        else
-            settings.*std::get<TextField>(entry.field) = *value;
-    }
-    for (const WideEntry& entry : kWideEntries) {
-        std::optional<std::u16string> wide;
-        if (const auto utf8 = text.Get(entry.section, entry.key))
-            wide = Platform::Utf8ToUtf16(*utf8);
-        else if (!(settings.*entry.ansi).empty())
-            wide = CodePage::OemToUtf16(settings.*entry.ansi);
-        if (wide) settings.*entry.wide = std::move(*wide);
+    for (const SettingsKey& key : SettingsSchema::Keys()) {
+        const std::optional<std::string> value = text.Get(key.section, key.name);
+        switch (key.kind) {
+            case KeyKind::kInteger:
+                if (value) settings.*key.integer = ParseInteger(*value);
+                break;
+            case KeyKind::kAnsiText:
+                if (value) settings.*key.ansi = *value;
+                break;
+            case KeyKind::kWideText: {
+                std::optional<std::u16string> wide;
+                if (value)
+                    wide = Platform::Utf8ToUtf16(*value);
+                else if (!(settings.*key.ansi).empty())
+                    wide = CodePage::OemToUtf16(settings.*key.ansi);
+                if (wide) settings.*key.wide = std::move(*wide);
+                break;
+            }
+        }
     }
 }
 
@@ -148,7 +110,7 @@ void Load(const std::u16string& path, CSettings& settings) {
 void Save(const std::u16string& path, const CSettings& settings) {
     std::string text = BuildText(settings);
     SecureBuffer plain(text.data(), text.size());
-    SecureWipe(text.data(), text.size());
+    WipeString(text);
 
     CCrypter crypter;
     PrepareCrypter(crypter);

@@ -1,6 +1,8 @@
 // Files that are not containers either engine reads, made by hand: every reading command
 // refuses them with its own exit status, before asking for a password.
+#include "cipher/create_crypter.h"
 #include "cli/cli_fixture.h"
+#include "engine/container_builder.h"
 #include "platform/utf.h"
 
 namespace CliTest {
@@ -10,6 +12,16 @@ std::string Header(uint32_t version) {
     std::string bytes = "Ormaz Vaultrix  ";
     for (int i = 0; i < 4; ++i) bytes += static_cast<char>(version >> (8 * i) & 0xFF);
     return bytes;
+}
+
+// A container of the given version whose one password slot names the given cipher.
+std::string WithCipher(uint32_t version, SLTDLibV2::CipherParameters cipher) {
+    ContainerBuild::ContainerPlan plan;
+    plan.version = version;
+    plan.cipher = cipher;
+    plan.entries = {ContainerBuild::File(1, 0, u"a.txt", "alpha")};
+    const ContainerBuild::Bytes bytes = ContainerBuild::BuildContainer(plan);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 struct HandMadeCase {
@@ -32,6 +44,9 @@ TEST_F(HandMadeFilesTest, ReadingCommandsRefuseWhatIsNotAReadableContainer) {
         // This build reads legacy containers: one whose directory does not read is damaged.
         {"legacy header without a directory", Header(1) + std::string(64, '\0'), false, 5, "damaged"},
         {"future version", Header(3) + std::string(64, '\0'), false, 4, "another format version"},
+        // Key slots whose cipher the engine of their version cannot use.
+        {"AES-192", WithCipher(2, {24, 16, CipherId::kAes, CipherId::kCbc}), false, 4, "cipher parameters this version cannot use"},
+        {"legacy with Blowfish", WithCipher(1, {16, 8, CipherId::kBlowfish, CipherId::kCbc}), false, 4, "cipher parameters this version cannot use"},
     };
     // No password option and no terminal: a prompt would be a usage error (2), so each exit
     // status below also shows that the container is checked before any password is wanted.

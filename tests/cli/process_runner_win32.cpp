@@ -32,7 +32,7 @@ std::wstring QuoteArgument(const std::u16string& arg) {
     return quoted;
 }
 
-// A path the build system gave in Unix form ("/work/...") names drive Z: under Wine.
+// A path the build system gave in Unix form (beginning with "/") names drive Z: under Wine.
 std::wstring ProgramPath(const std::u16string& program) {
     std::wstring path(program.begin(), program.end());
     if (!path.empty() && path[0] == L'/') {

@@ -3,6 +3,7 @@
 #include "cli/cli_fixture.h"
 #include "platform/utf.h"
 #include "settings/settings_file.h"
+#include "settings/settings_schema.h"
 
 namespace CliTest {
 namespace {
@@ -31,24 +32,17 @@ protected:
 };
 
 TEST_F(SettingsCommandTest, AMissingFileShowsTheDefaultsAndStaysMissing) {
-    const struct {
-        const char* key;
-        const char* value;
-    } defaults[] = {
-        {"EncFileOutputType", "3"}, {"EncFileOutputPath", ""},   {"AutoEncType", "1"},        {"EncType", "2"},
-        {"KeySize", "16"},          {"BlockSize", "16"},         {"EncodeVertion", "0"},      {"EncFileOutputPathW", ""},
-        {"DecFileOutputType", "0"}, {"DecFileOutputPath", ""},   {"AutoCreateFolder", "1"},   {"DoubleCreateFolder", "1"},
-        {"SuperscriptionConfirm", "1"}, {"NewUpDataFileConfirm", "0"}, {"DecFileOutputPathW", ""}, {"IsOpenPassword", "0"},
-        {"IsOpenPasswordUseEnc", "0"}, {"AppOpenPassword", ""},  {"Comment", ""},             {"CommentW", ""},
-        {"DoubleClickDec", "0"},    {"ShortCutEncryption", "0"}, {"ShortCutDecryption", "0"}, {"ContextEncryption", "0"},
-        {"ContextDecryption", "0"},
-    };
     for (const auto& args : {std::vector<std::u16string>{}, std::vector<std::u16string>{u"show"}}) {
         ProcessResult shown = Settings(args);
         ASSERT_EQ(shown.exitCode, 0) << shown.err;
         EXPECT_NE(shown.err.find("Vaultrix2.dat does not exist; these are the defaults"), std::string::npos) << shown.err;
+        // Every key once, in the file's order, with its default (texts are empty).
         std::string expected;
-        for (const auto& d : defaults) expected += std::string(d.key) + "=" + d.value + "\n";
+        for (const SettingsSchema::SettingsKey& key : SettingsSchema::Keys()) {
+            expected += std::string(key.name) + "=";
+            if (key.kind == SettingsSchema::KeyKind::kInteger) expected += std::to_string(key.defaultValue);
+            expected += "\n";
+        }
         EXPECT_EQ(shown.out, expected);
     }
     EXPECT_FALSE(fs::exists(At("Vaultrix2.dat")));

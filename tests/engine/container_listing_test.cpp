@@ -85,6 +85,38 @@ TEST_F(ContainerListingTest, DescribeReadsTheDirectoryWithoutAKey) {
     Bytes damaged = BuildContainer(Sample());
     damaged.resize(30);
     EXPECT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(damaged).c_str(), description)), Failed(1, 10));
+    EXPECT_EQ(description.version, 2u);  // read before the directory failed
+}
+
+TEST_F(ContainerListingTest, DescribedPasswordSlotsTellARightPasswordFromAWrongOne) {
+    SLTDLibV2::ContainerDescription description;
+    ASSERT_EQ(LastResult(SLTDLibV2::DescribeContainer(Make(BuildContainer(Sample())).c_str(), description)), kSucceeded);
+    ASSERT_EQ(description.keySlots.size(), 2u);
+    for (const auto& slot : description.keySlots) {
+        EXPECT_EQ(slot.wrappedKey.size() % 16, 0u);
+        EXPECT_GE(slot.wrappedKey.size(), 32u);  // the 16-byte key and its MD5
+    }
+    const struct {
+        const char* name;
+        size_t slot;
+        const char16_t* password;
+        bool opens;
+    } cases[] = {
+        {"the password", 0, u"secret", true},
+        {"another letter case", 0, u"Secret", false},
+        {"a longer password", 0, u"secret ", false},
+        {"empty", 0, u"", false},
+        {"none", 0, nullptr, false},
+        {"the identity slot", 1, u"secret", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SLTDLibV2::PasswordOpensKeySlot(description.keySlots[c.slot], c.password), c.opens);
+    }
+    // A slot whose stored key was altered opens with nothing.
+    SLTDLibV2::ContainerKeySlot altered = description.keySlots[0];
+    altered.wrappedKey[3] ^= 0x01;
+    EXPECT_FALSE(SLTDLibV2::PasswordOpensKeySlot(altered, u"secret"));
 }
 
 TEST_F(ContainerListingTest, ListGivesEveryEntryWithItsPathByPasswordOrIdentity) {

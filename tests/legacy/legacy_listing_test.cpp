@@ -3,6 +3,8 @@
 // notifications and its cancellation.
 #include <gtest/gtest.h>
 
+#include "cipher/create_crypter.h"
+#include "engine/container_listing.h"
 #include "legacy/legacy_container_listing.h"
 #include "legacy/legacy_engine_api.h"
 #include "legacy_container_oracle.h"
@@ -117,6 +119,52 @@ TEST_F(LegacyListingTest, ListingAndTestingRefuseWhatTheyCannotRead) {
                   c.result.kind == 1 ? c.result.code : -1);
         EXPECT_EQ(GetLast(), expected);
         EXPECT_TRUE(failures.empty());
+    }
+}
+
+// The current engine's description of a legacy container, as the tool takes it: the last
+// password slot is the legacy engine's, judged and checked by the legacy rules.
+TEST_F(LegacyListingTest, DescribedSlotsAreJudgedAndCheckedByTheLegacyRules) {
+    const struct {
+        const char* name;
+        uint32_t keyLength, blockLength, algorithm;
+        bool legacy;
+    } ciphers[] = {
+        {"AES-128", 16, 16, CipherId::kAes, true},
+        {"AES-256", 32, 16, CipherId::kAes, false},
+        {"8-byte blocks", 16, 8, CipherId::kAes, false},
+        {"Blowfish", 16, 8, CipherId::kBlowfish, false},
+        {"Camellia", 16, 16, CipherId::kCamellia, false},
+    };
+    for (const auto& c : ciphers) {
+        SCOPED_TRACE(c.name);
+        LegacyBuilder builder = Sample();
+        builder.keyLengthField = c.keyLength;
+        builder.blockLengthField = c.blockLength;
+        builder.algorithmField = c.algorithm;
+        SLTDLibV2::ContainerDescription description;
+        ASSERT_EQ(SLTDLibV2::DescribeContainer(Write("k.lock", builder.Build()).wide.c_str(), description), 0);
+        ASSERT_EQ(description.keySlots.size(), 1u);
+        EXPECT_EQ(SLTDLibV1::IsLegacyCipherSlot(description.keySlots[0]), c.legacy);
+    }
+
+    SLTDLibV2::ContainerDescription description;
+    ASSERT_EQ(SLTDLibV2::DescribeContainer(Write("c.lock", Sample().Build()).wide.c_str(), description), 0);
+    ASSERT_EQ(description.keySlots.size(), 1u);
+    const struct {
+        const char* name;
+        const char* password;
+        bool opens;
+    } passwords[] = {
+        {"the password", "\x95\x5C pw", true},
+        {"another letter case", "\x95\x5C PW", false},
+        {"a part of it", "pw", false},
+        {"empty", "", false},
+        {"none", nullptr, false},
+    };
+    for (const auto& p : passwords) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(SLTDLibV1::LegacyPasswordOpensKeySlot(description.keySlots[0], p.password), p.opens);
     }
 }
 

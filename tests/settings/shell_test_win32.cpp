@@ -13,6 +13,7 @@
 #include <string>
 
 #include "settings/program_folder.h"
+#include "support/display_required.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -236,7 +237,10 @@ TEST(WindowsOfProcess, ListsTheProcessTopLevelWindowsInOrder) {
                                  nullptr, windowClass.hInstance, nullptr);
     HWND second = CreateWindowExW(0, windowClass.lpszClassName, L"second", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
                                   nullptr, windowClass.hInstance, nullptr);
-    if (!first) GTEST_SKIP() << "Wine has no display to create windows on: run the Windows tests under Xvfb";
+    if (!first) {
+        if (DisplayRequired()) FAIL() << "no window could be created although this run requires a display";
+        GTEST_SKIP() << "Wine has no display to create windows on: run the Windows tests under Xvfb";
+    }
     ASSERT_NE(second, nullptr);
     // A child window is not a top-level window.
     HWND child = CreateWindowExW(0, windowClass.lpszClassName, L"child", WS_CHILD, 0, 0, 5, 5, first, nullptr,

@@ -1,12 +1,12 @@
 #pragma once
 // Between the tool's UTF-16 texts and the legacy engine's 8-bit ones (code page 932): exact
-// conversions, so that no character is silently replaced, and the legacy engine's last
-// result in the form the tool reports.
+// conversions, so that no character is silently replaced, and the report of a text that has
+// no code-page form.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "cli/engine_outcome.h"
+#include "cli/exit_status.h"
 
 namespace Cli {
 
@@ -15,9 +15,6 @@ std::optional<std::string> ToLegacyText(std::u16string_view text);
 
 // The UTF-16 form of an 8-bit text; a byte sequence that is no character becomes U+FFFD.
 std::u16string FromLegacyText(std::string_view text);
-
-// Reads the legacy engine's GetLastResult and GetLastResultText.
-EngineOutcome LastLegacyOutcome();
 
 // Reports "<subject>: <what> has characters outside code page 932 ..." and the hint; returns
 // kUnrepresentable.

@@ -1,4 +1,4 @@
-#include "cli/reading_options.h"
+#include "cli/reading_command.h"
 
 #include "cli/console.h"
 #include "cli/engine_outcome.h"
@@ -28,15 +28,15 @@ ExitStatus ForEachUnlockedContainer(
     for (const auto& given : parsed.operands) {
         std::u16string path = AbsolutePath(given);
         ExitStatus status = ExitStatus::kOk;
-        const ContainerFormat format = DetectContainerFormat(path);
-        switch (format) {
+        const InspectedContainer container = InspectContainer(path);
+        switch (container.format) {
             case ContainerFormat::kCurrent:
             case ContainerFormat::kLegacy:
-                status = format == ContainerFormat::kCurrent ? key.Unlock(path) : key.UnlockLegacy(path);
-                if (status == ExitStatus::kOk) status = each(path, format);
+                status = key.Unlock(container);
+                if (status == ExitStatus::kOk) status = each(path, container.format);
                 break;
             case ContainerFormat::kOtherVersion: status = ReportOtherVersion(path); break;
-            case ContainerFormat::kNotContainer: status = ReportOutcome(LastEngineOutcome(), given, Activity::kRead); break;
+            case ContainerFormat::kNotContainer: status = ReportOutcome(container.outcome, given, Activity::kRead); break;
             case ContainerFormat::kUnreadable: status = ExitStatus::kFileSystem; break;
             case ContainerFormat::kUnreachableLegacy: status = ExitStatus::kUnrepresentable; break;
         }

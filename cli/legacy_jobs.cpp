@@ -1,10 +1,10 @@
-#include "cli/legacy_seam.h"
+#include "cli/legacy_jobs.h"
 
 #include <optional>
 #include <string>
 
-#include "cli/legacy_bridge.h"
 #include "cli/legacy_notify_session.h"
+#include "cli/legacy_text.h"
 #include "legacy/ansi_code_page.h"
 #include "legacy/legacy_engine_api.h"
 

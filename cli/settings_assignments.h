@@ -1,6 +1,6 @@
 #pragma once
-// The keys of the settings file as the settings command shows and sets them: each with its
-// kind, the range of a coded integer, and the ANSI/wide twin it is kept in step with.
+// The settings command's view of the settings keys: a "Key=Value" listing and assignments
+// checked against each key's kind, range, text limit and ANSI/wide twin (settings schema).
 #include <string>
 #include <string_view>
 

@@ -1,11 +1,8 @@
-#include "cli/legacy_bridge.h"
-
-#include <vector>
+#include "cli/legacy_text.h"
 
 #include "cli/report.h"
 #include "legacy/ansi_code_page.h"
 #include "legacy/ansi_text.h"
-#include "legacy/legacy_engine_api.h"
 
 namespace Cli {
 
@@ -27,21 +24,6 @@ std::u16string FromLegacyText(std::string_view text) {
         pos += length;
     }
     return wide;
-}
-
-EngineOutcome LastLegacyOutcome() {
-    EngineOutcome outcome;
-    int32_t pair[2] = {0, 0};
-    SLTDLibV1::GetLastResult(pair);
-    outcome.kind = pair[0];
-    outcome.code = pair[1];
-    const uint32_t bytes = SLTDLibV1::GetLastResultText(nullptr, 0);
-    if (bytes > 1) {
-        std::vector<char> buffer(bytes, '\0');
-        SLTDLibV1::GetLastResultText(buffer.data(), bytes);
-        outcome.text = FromLegacyText(buffer.data());
-    }
-    return outcome;
 }
 
 ExitStatus ReportNotLegacyText(std::u16string_view subject, std::string_view what, std::string_view hint) {

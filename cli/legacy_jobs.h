@@ -1,6 +1,6 @@
 #pragma once
-// Where the legacy ("Sealtide", version 1) engine plugs in: creating with --legacy,
-// extracting a legacy container, and running a raw legacy job command. Commands are
+// The jobs the tool runs on the legacy ("Sealtide", version 1) engine: creating with
+// --legacy, extracting a legacy container, and a raw legacy job command. Commands are
 // composed in UTF-16 like the current engine's and handed over in code page 932.
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The options shared by list and test: password sources, --identity, quiet and help.
+// What list and test share: their options (password sources, --identity, quiet and help) and
+// the walk over their containers, each inspected once and unlocked before the command's work.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@ std::optional<ExitStatus> ParseReadingCommand(std::string_view command, std::spa
 
 // Runs `each` for every container operand that is a current or legacy container and unlocks
 // with the key; reports the others; the first failure decides the status, Ctrl-C stops at once.
+// Each operand is looked at once (InspectContainer) before `each` runs its job on it.
 ExitStatus ForEachUnlockedContainer(
     const ParsedArguments& parsed, ContainerKey& key,
     const std::function<ExitStatus(const std::u16string& path, ContainerFormat format)>& each);
