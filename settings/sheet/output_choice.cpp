@@ -5,7 +5,7 @@
 
 OutputChoice ReadOutputChoice(const CSettings& settings, const OutputFields& fields) {
     const int32_t stored = settings.*fields.type;
-    return {PageLimits::IsOutputType(stored) ? stored : -1, settings.*fields.folderW};
+    return {PageLimits::IsInRange(fields.type, stored) ? stored : -1, settings.*fields.folderW};
 }
 
 bool IsFolderEnabled(const OutputChoice& choice) {

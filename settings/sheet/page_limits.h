@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/settings.h"
+
 namespace PageLimits {
 
 // The most characters the application-password edits accept.
 size_t PasswordCharacters();
-// Whether a stored output type is one the pages offer a radio button for.
-bool IsOutputType(int32_t type);
+// Whether a stored value of an integer field lies in the range its key allows (a stored
+// output type outside it has no radio button to show it).
+bool IsInRange(int32_t CSettings::*field, int32_t value);
 
 }  // namespace PageLimits

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "res/string_ids.h"
+#include "settings/settings_schema.h"
 #include "settings/sheet/decryption_page_data.h"
 #include "settings/sheet/encryption_page_data.h"
 #include "settings/sheet/page_limits.h"
@@ -309,9 +310,17 @@ TEST(SheetPages, CommentCommitKeepsTheCodePageTwinInStep) {
 }
 
 TEST(SheetPages, LimitsComeFromTheKeyTable) {
+    const SettingsSchema::SettingsKey* password = SettingsSchema::FindKey("AppOpenPassword");
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(PageLimits::PasswordCharacters(), password->maxCharacters);
     EXPECT_EQ(PageLimits::PasswordCharacters(), 63u);
-    for (int32_t type : {0, 1, 2, 3}) EXPECT_TRUE(PageLimits::IsOutputType(type)) << type;
-    for (int32_t type : {-1, 4}) EXPECT_FALSE(PageLimits::IsOutputType(type)) << type;
+    for (const char* name : {"EncFileOutputType", "DecFileOutputType"}) {
+        const SettingsSchema::SettingsKey* key = SettingsSchema::FindKey(name);
+        ASSERT_NE(key, nullptr);
+        for (int32_t type : {-1, 0, 1, 2, 3, 4}) {
+            EXPECT_EQ(PageLimits::IsInRange(key->integer, type), key->InRange(type)) << name << " " << type;
+        }
+    }
 }
 
 }  // namespace
