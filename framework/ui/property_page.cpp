@@ -39,14 +39,10 @@ INT_PTR CPropertyPage::Reply(LONG_PTR result) {
 INT_PTR CPropertyPage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NOTIFY:
-        switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
-        case PSN_APPLY:
-            return Reply(OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE);
-        case PSN_KILLACTIVE:
-            return Reply(OnKillActive() ? FALSE : TRUE);
-        default:
-            return FALSE;
-        }
+        // The sheet that owns the pages checks and commits them before the system's Apply,
+        // so each page accepts it.
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == PSN_APPLY) return Reply(PSNRET_NOERROR);
+        return FALSE;
     case WM_NCDESTROY:
         // The sheet destroys pages with itself; the object stays, its window is gone.
         m_hWnd = nullptr;

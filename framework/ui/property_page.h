@@ -21,10 +21,6 @@ public:
     void SetModified(bool modified);
 
 protected:
-    // The sheet's OK or Apply reached this page; false keeps the sheet open.
-    virtual bool OnApply() { return true; }
-    // The page is about to be left; false keeps it active.
-    virtual bool OnKillActive() { return true; }
     // A page does not end like a dialog: the sheet's own buttons close the sheet.
     void OnOK() override {}
     void OnCancel() override {}

@@ -60,7 +60,6 @@ int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM) {
     if (message == PSCB_INITIALIZED && sheet != nullptr) {
         sheet->m_hWnd = window;
         SetWindowSubclass(window, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(sheet));
-        sheet->OnInitialized();
     }
     return 0;
 }

@@ -23,15 +23,12 @@ public:
     INT_PTR DoModal();
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     void SetActivePage(int index);
 
 protected:
     // Every message of the sheet's window; the default is the system's handling.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
-    // The window is made and its pages are known; the first page is shown.
-    virtual void OnInitialized() {}
 
     UINT m_iconId = 0;  // icon resource of the caption; 0 for none
     HWND m_hWnd = nullptr;
