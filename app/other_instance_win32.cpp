@@ -38,6 +38,8 @@ int ActivateOtherInstance(CProcessEnumerator& enumerator) {
             char text[512] = {};
             GetWindowTextA(window, text, static_cast<int>(sizeof text));
             if (title == text) {
+                // Windows lets a process take the foreground only when the one in front allows it.
+                AllowSetForegroundWindow(process);
                 PostMessageW(window, kActivateSettingsMessage, 0, 0);
                 ++posted;
                 break;

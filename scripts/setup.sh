@@ -11,6 +11,7 @@ packages=(
   wine wine64
   locales openssl 7zip
   xvfb xauth
+  fonts-ipafont-gothic fonts-wine
   clang libclang-rt-14-dev llvm
 )
 

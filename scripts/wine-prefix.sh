@@ -15,3 +15,8 @@ if ! grep -q '^"Desktop"="Default"' "$prefix/user.reg" 2>/dev/null; then
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
   wineserver -w
 fi
+# Wine draws caption buttons with its Marlett font; the Debian package puts it where this
+# Wine does not look, so the prefix gets its own copy.
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$prefix/drive_c/windows/Fonts/marlett.ttf" ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+fi

@@ -23,8 +23,10 @@ CAppPasswordDialog::CAppPasswordDialog(const std::string& expectedPassword, HWND
     m_data.expected = expectedPassword;
 }
 
+void CAppPasswordDialog::Exchange() { m_data.typed = GetItemTextA(IDC_PASSWORD); }
+
 void CAppPasswordDialog::OnOK() {
-    m_data.typed = GetItemTextA(IDC_PASSWORD);
+    Exchange();
     CloseUnlessRefused(m_hWnd, CheckAppPassword(m_data));
 }
 
@@ -45,9 +47,13 @@ CUnlockPasswordDialog::CUnlockPasswordDialog(void* container, uint16_t formatCod
     m_data.formatCode = formatCode;
 }
 
-void CUnlockPasswordDialog::OnOK() {
+void CUnlockPasswordDialog::Exchange() {
     m_data.password = GetItemTextA(IDC_UNLOCK_PASSWORD);
     m_data.passwordW = GetItemTextW(IDC_UNLOCK_PASSWORD);
+}
+
+void CUnlockPasswordDialog::OnOK() {
+    Exchange();
     CloseUnlessRefused(m_hWnd, CheckUnlockPassword(m_data));
 }
 
@@ -63,12 +69,16 @@ BOOL CNewPasswordDialog::OnInitDialog() {
     return TRUE;
 }
 
-void CNewPasswordDialog::OnOK() {
+void CNewPasswordDialog::Exchange() {
     m_data.password = GetItemTextA(IDC_PASSWORD);
     m_data.passwordW = GetItemTextW(IDC_PASSWORD);
     m_data.confirmation = GetItemTextA(IDC_PASSWORD_CONFIRM);
     m_data.confirmationW = GetItemTextW(IDC_PASSWORD_CONFIRM);
     m_data.comment = GetItemTextA(IDC_COMMENT_EDIT);
     m_data.commentW = GetItemTextW(IDC_COMMENT_EDIT);
+}
+
+void CNewPasswordDialog::OnOK() {
+    Exchange();
     CloseUnlessRefused(m_hWnd, CheckNewPassword(m_data));
 }

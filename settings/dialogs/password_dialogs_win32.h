@@ -1,7 +1,7 @@
 #pragma once
 // The three password dialogs. Each keeps its data in a plain struct (dialog_data.h) that the
 // caller fills before DoModal and reads after IDOK; Exchange moves it between the controls
-// and the struct, and OK closes only when the struct's check finds nothing to say.
+// and the struct (the edits start empty, so only towards the struct), and OK closes only when the struct's check finds nothing to say.
 #include "framework/ui/dialog.h"
 #include "settings/dialogs/dialog_data.h"
 
@@ -16,6 +16,9 @@ protected:
     void OnOK() override;
     bool OnCommand(WORD id, WORD notifyCode) override;
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Exchange();  // the typed password from its edit
 };
 
 // Dialog 144: the password of an opened container, checked through its engine.
@@ -27,6 +30,9 @@ public:
 protected:
     void OnOK() override;
     bool OnCommand(WORD id, WORD notifyCode) override;
+
+private:
+    void Exchange();  // the password, in both forms, from its edit
 };
 
 // Dialog 133: a new password typed twice and an optional comment.
@@ -38,4 +44,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
+
+private:
+    void Exchange();  // password, confirmation and comment, in both forms, from their edits
 };

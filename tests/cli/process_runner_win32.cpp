@@ -6,31 +6,12 @@
 #include <thread>
 
 #include "cli/process_runner.h"
+#include "support/quote_argument.h"
 
 namespace CliTest {
 namespace {
 
-// One argument quoted so that the child's command-line parser gives it back unchanged.
-std::wstring QuoteArgument(const std::u16string& arg) {
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (char16_t c : arg) {
-        if (c == u'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == u'"') {
-            quoted.append(backslashes * 2 + 1, L'\\');
-        } else {
-            quoted.append(backslashes, L'\\');
-        }
-        backslashes = 0;
-        quoted += static_cast<wchar_t>(c);
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted += L'"';
-    return quoted;
-}
+using TestSupport::QuoteArgument;
 
 // A path the build system gave in Unix form (beginning with "/") names drive Z: under Wine.
 std::wstring ProgramPath(const std::u16string& program) {
