@@ -38,6 +38,9 @@ void Require(bool condition, const std::string& what) {
     if (!condition) throw DriverError(what);
 }
 
+// Saves a picture of the window when pictures are wanted.
+void Picture(HWND window, const char* name) { Require(SaveWindowPicture(window, name), "a picture could not be taken"); }
+
 std::u16string FileErrorText(uint32_t osError) { return FileAccessMessageW(osError, {}); }
 
 FILETIME LastWriteTime(const std::u16string& path) {
@@ -108,7 +111,7 @@ TEST_F(SettingsSheetTest, OpensWithTheDefaultsOnEveryPage) {
                 "the sheet has the program icon");
 
         HWND encryption = ShowPage(sheet, kEncryption);
-        SaveWindowPicture(sheet, "settings_encryption");
+        Picture(sheet, "settings_encryption");
         Require(IsCheckedBox(encryption, IDC_PROGRAM_FOLDER), "108: the program folder is chosen");
         for (int id : {IDC_GIVEN_FOLDER, IDC_ORIGINAL_FOLDER, IDC_ASK_FOLDER}) Require(!IsCheckedBox(encryption, id), "108: one radio");
         Require(!IsEnabled(encryption, IDC_FOLDER_EDIT) && !IsEnabled(encryption, IDC_BROWSE_FOLDER), "108: folder disabled");
@@ -116,7 +119,7 @@ TEST_F(SettingsSheetTest, OpensWithTheDefaultsOnEveryPage) {
         Require(SendDlgItemMessageW(encryption, IDC_FORMAT_LIST, CB_GETCOUNT, 0, 0) == 2, "108: two formats");
 
         HWND decryption = ShowPage(sheet, kDecryption);
-        SaveWindowPicture(sheet, "settings_decryption");
+        Picture(sheet, "settings_decryption");
         Require(IsCheckedBox(decryption, IDC_GIVEN_FOLDER), "109: the given folder is chosen");
         Require(IsEnabled(decryption, IDC_FOLDER_EDIT) && IsEnabled(decryption, IDC_BROWSE_FOLDER), "109: folder enabled");
         for (int id : {IDC_AUTO_CREATE_FOLDER, IDC_NO_DOUBLED_FOLDER, IDC_CONFIRM_OVERWRITE}) {
@@ -125,13 +128,13 @@ TEST_F(SettingsSheetTest, OpensWithTheDefaultsOnEveryPage) {
         Require(!IsCheckedBox(decryption, IDC_SKIP_NOT_OLDER) && IsEnabled(decryption, IDC_SKIP_NOT_OLDER), "109: 1015 clear, enabled");
 
         HWND password = ShowPage(sheet, kPassword);
-        SaveWindowPicture(sheet, "settings_password");
+        Picture(sheet, "settings_password");
         Require(!IsCheckedBox(password, IDC_ASK_PASSWORD), "145: no application password");
         for (int id : {IDC_PASSWORD_FOR_ENCRYPTION, IDC_PASSWORD, IDC_PASSWORD_CONFIRM, IDC_COMMENT_EDIT}) {
             Require(!IsEnabled(password, id), "145: control " + std::to_string(id) + " disabled");
         }
         ShowPage(sheet, kVersion);
-        SaveWindowPicture(sheet, "settings_version");
+        Picture(sheet, "settings_version");
         Require(!IsEnabled(sheet, kApplyButton), "looking at pages changes nothing");
         PostClick(sheet, IDCANCEL);
     });
@@ -302,7 +305,7 @@ TEST_F(SettingsSheetTest, PasswordChecksStopOkAndShowThePasswordPage) {
             Require(MessageBoxText(box) == LoadResourceStringW(c.message),
                     "message: " + Platform::ToUtf8(MessageBoxText(box)));
             Require(TextOf(box) == LoadResourceStringW(StringId::kProductName), "message caption");
-            SaveWindowPicture(box, c.message == StringId::kPasswordRequired ? "settings_password_required" : "");
+            if (c.message == StringId::kPasswordRequired) Picture(box, "settings_password_required");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             WaitUntilGone(box);
             Settle(sheet);
@@ -425,7 +428,7 @@ TEST_F(SettingsSheetTest, AFileThatCannotBeWrittenShowsTheSystemMessageAndKeepsT
             PostClick(sheet, IDOK);
             HWND box = WaitForMessageBox(GetCurrentProcessId(), nullptr);
             Require(MessageBoxText(box) == FileErrorText(c.osError), "message: " + Platform::ToUtf8(MessageBoxText(box)));
-            SaveWindowPicture(box, c.osError == Platform::WinError::kSharingViolation ? "settings_file_in_use" : "");
+            if (c.osError == Platform::WinError::kSharingViolation) Picture(box, "settings_file_in_use");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             WaitUntilGone(box);
             Settle(sheet);

@@ -120,4 +120,21 @@ void CancelAllWindows(DWORD processId) {
     for (HWND window : TopLevelWindows(processId)) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
 }
 
+ForegroundWindow::ForegroundWindow()
+    : m_window(CreateWindowExW(0, L"STATIC", L"ui test", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr)) {
+    SetForegroundWindow(m_window);
+}
+
+ForegroundWindow::~ForegroundWindow() { DestroyWindow(m_window); }
+
+void PumpFor(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(10);
+    }
+}
+
 }  // namespace UiTest

@@ -48,4 +48,20 @@ void PostClick(HWND dialog, int id);
 // modal loops end instead of hanging the test).
 void CancelAllWindows(DWORD processId);
 
+// A top-level window of the test's own, made the foreground window while it lives.
+class ForegroundWindow {
+public:
+    ForegroundWindow();
+    ~ForegroundWindow();
+    ForegroundWindow(const ForegroundWindow&) = delete;
+    ForegroundWindow& operator=(const ForegroundWindow&) = delete;
+    HWND Handle() const { return m_window; }
+
+private:
+    HWND m_window;
+};
+
+// Dispatches this thread's messages for a while.
+void PumpFor(DWORD milliseconds);
+
 }  // namespace UiTest
