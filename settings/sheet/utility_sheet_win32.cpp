@@ -60,7 +60,11 @@ bool CUtilitySheet::Apply() {
     if (changed) m_changed = 1;
     if (m_changed == 0) return true;
     m_changed = 0;
-    return Save();
+    if (Save()) return true;
+    // The changes were not written: they stay pending, so that the next OK or Apply tries
+    // again instead of closing as if they had been saved.
+    m_changed = 1;
+    return false;
 }
 
 bool CUtilitySheet::Save() {

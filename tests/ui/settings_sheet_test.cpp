@@ -397,30 +397,32 @@ TEST_F(SettingsSheetTest, CancelAndTheCloseBoxWriteNothing) {
     }
 }
 
-TEST_F(SettingsSheetTest, AFileThatCannotBeWrittenShowsTheSystemMessageAndKeepsTheSheetOpen) {
+TEST_F(SettingsSheetTest, AFileThatCannotBeWrittenShowsTheSystemMessageKeepsTheSheetOpenAndTheChange) {
     struct Case {
         const char* name;
         uint32_t osError;
-        // Makes the settings path unwritable; returns what to release afterwards.
-        std::function<HANDLE(const std::u16string& path)> block;
+        // Makes the settings path unwritable, and writable again.
+        std::function<void(const std::u16string& path)> block, release;
     };
     // (The read-only attribute alone would not stop a test that runs with administrator
     // rights under Wine, so the cases block the file in ways that hold for everyone.)
+    HANDLE held = INVALID_HANDLE_VALUE;
     const Case cases[] = {
         {"held open against writers", Platform::WinError::kSharingViolation,
-         [](const std::u16string& path) {
-             return CreateFileW(W(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-         }},
+         [&](const std::u16string& path) {
+             held = CreateFileW(W(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+         },
+         [&](const std::u16string&) { CloseHandle(held); }},
         {"a folder in its place", Platform::WinError::kAccessDenied,
          [](const std::u16string& path) {
              DeleteFileW(W(path).c_str());
              CreateDirectoryW(W(path).c_str(), nullptr);
-             return INVALID_HANDLE_VALUE;
-         }},
+         },
+         [](const std::u16string& path) { RemoveDirectoryW(W(path).c_str()); }},
     };
     for (const Case& c : cases) {
         WriteStoredSettings(Chosen());
-        HANDLE held = c.block(path);
+        c.block(path);
         const INT_PTR result = Run(Chosen(), [&](HWND sheet) {
             HWND encryption = ShowPage(sheet, kEncryption);
             PressButton(encryption, IDC_ORIGINAL_FOLDER);
@@ -433,14 +435,12 @@ TEST_F(SettingsSheetTest, AFileThatCannotBeWrittenShowsTheSystemMessageAndKeepsT
             WaitUntilGone(box);
             Settle(sheet);
             Require(IsWindow(sheet) != FALSE, "the sheet stays open");
-            PostClick(sheet, IDCANCEL);
+            // Once the file can be written, OK saves the change that failed before.
+            c.release(path);
+            PostClick(sheet, IDOK);
         });
-        if (held != INVALID_HANDLE_VALUE) {
-            CloseHandle(held);
-            EXPECT_FALSE(FileWasWritten()) << c.name;
-        }
-        RemoveDirectoryW(W(path).c_str());
-        EXPECT_EQ(result, IDCANCEL) << c.name;
+        EXPECT_EQ(result, IDOK) << c.name;
+        EXPECT_EQ(Saved().EncFileOutputType, CSettings::kOriginalFolder) << c.name;
     }
 }
 
