@@ -51,9 +51,14 @@ void Play(DWORD process, int keyControl, const std::vector<Step>& steps) {
         case Step::kExpectBox:
             AnswerBox(process, dialog, step);
             break;
-        case Step::kExpectText:
+        case Step::kExpectText: {
+            // A read is sent and may be handled before a click posted just ahead of it: give
+            // the dialog time to show the expected text before comparing.
+            const ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
+            while (ItemText(dialog, step.id) != step.text && GetTickCount64() < deadline) Sleep(10);
             RequireText(ItemText(dialog, step.id), step.text, "control " + std::to_string(step.id));
             break;
+        }
         case Step::kPicture:
             Require(SaveWindowPicture(dialog, step.picture), "a picture could not be taken");
             break;

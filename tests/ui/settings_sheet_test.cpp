@@ -59,6 +59,8 @@ protected:
             return pickerAnswer;
         });
         if (fileMissing) sheet.SetChanged();
+        QueueMarker queue;
+        marker = &queue;
         std::string failure;
         const INT_PTR result = RunModal([&] { return sheet.DoModal(); },
                                         [&](DWORD process) {
@@ -96,11 +98,13 @@ protected:
     TempFolder folder;
     std::u16string path = folder.Join(u"Vaultrix2.dat");
     std::optional<std::u16string> pickerAnswer;
+    // The marker of the sheet's thread while a sheet runs.
+    QueueMarker* marker = nullptr;
     std::u16string pickerStart;
 };
 
 TEST_F(SettingsSheetTest, OpensWithTheDefaultsOnEveryPage) {
-    Run(CSettings(), [](HWND sheet) {
+    Run(CSettings(), [&](HWND sheet) {
         Require(TextOf(sheet) == LoadResourceStringW(StringId::kProductName), "the caption is the product name");
         Require(TabTexts(sheet) == u"暗号化|復号化|パスワード|バージョン情報", "tabs: " + Platform::ToUtf8(TabTexts(sheet)));
         HWND help = GetDlgItem(sheet, IDHELP);
@@ -170,7 +174,7 @@ TEST_F(SettingsSheetTest, ControlsFollowTheirRules) {
         for (const Rule& rule : rules) {
             HWND page = ShowPage(sheet, rule.page);
             PressButton(page, rule.click);
-            Settle(sheet);
+            marker->Settle();
             Require(IsEnabled(page, rule.dependent) == rule.enabled,
                     "after clicking " + std::to_string(rule.click) + ", control " + std::to_string(rule.dependent) +
                         (rule.enabled ? " should be enabled" : " should be disabled"));
@@ -189,20 +193,20 @@ TEST_F(SettingsSheetTest, ApplyWritesOnlyWhatChangedAndOnlyWhenSomethingDid) {
     Run(Chosen(), [&](HWND sheet) {
         HWND decryption = ShowPage(sheet, kDecryption);
         PressButton(decryption, IDC_AUTO_CREATE_FOLDER);
-        Settle(sheet);
+        marker->Settle();
         Require(IsEnabled(sheet, kApplyButton), "a change enables Apply");
         Require(!IsCheckedBox(decryption, IDC_AUTO_CREATE_FOLDER), "the click cleared 1012");
         PressButton(decryption, IDC_AUTO_CREATE_FOLDER);
-        Settle(sheet);
+        marker->Settle();
         Require(!IsEnabled(sheet, kApplyButton), "undoing the change disables Apply again");
         PostClick(sheet, kApplyButton);
-        Settle(sheet);
+        marker->Settle();
         Require(!FileWasWritten(), "Apply without a change writes nothing");
 
         PressButton(decryption, IDC_AUTO_CREATE_FOLDER);
-        Settle(sheet);
+        marker->Settle();
         PressButton(sheet, kApplyButton);
-        Settle(sheet);
+        marker->Settle();
         Require(FileWasWritten(), "Apply after a change writes the file");
         Require(!IsEnabled(sheet, kApplyButton), "Apply is disabled after saving");
         PostClick(sheet, IDCANCEL);
@@ -226,11 +230,11 @@ TEST_F(SettingsSheetTest, TheFormatListStoresTheVersionOfItsItem) {
             HWND encryption = ShowPage(sheet, kEncryption);
             Require(SelectedItem(encryption, IDC_FORMAT_LIST) == (c.stored == 1 ? 1 : 0), "the stored format is shown");
             ChooseItem(encryption, IDC_FORMAT_LIST, c.item);
-            Settle(sheet);
+            marker->Settle();
             // Apply is enabled even for a stored 0 with item 0: the format was never chosen.
             Require(IsEnabled(sheet, kApplyButton), "the choice counts as a change");
             PressButton(sheet, kApplyButton);
-            Settle(sheet);
+            marker->Settle();
             PostClick(sheet, IDCANCEL);
         });
         EXPECT_EQ(Saved().EncodeVertion, c.expected) << "stored " << c.stored << ", item " << c.item;
@@ -254,7 +258,7 @@ TEST_F(SettingsSheetTest, FoldersKeepTheirCodePageTwin) {
             SetItemText(encryption, IDC_FOLDER_EDIT, c.typed);
             HWND decryption = ShowPage(sheet, kDecryption);
             SetItemText(decryption, IDC_FOLDER_EDIT, c.typed);
-            Settle(sheet);
+            marker->Settle();
             PostClick(sheet, IDOK);
         });
         const CSettings saved = Saved();
@@ -273,7 +277,7 @@ TEST_F(SettingsSheetTest, BrowseWritesTheChosenFolder) {
         HWND decryption = ShowPage(sheet, kDecryption);
         SetItemText(decryption, IDC_FOLDER_EDIT, u"C:\\start");
         PressButton(decryption, IDC_BROWSE_FOLDER);
-        Settle(sheet);
+        marker->Settle();
         Require(ItemText(decryption, IDC_FOLDER_EDIT) == u"D:\\選んだ", "the chosen folder is in 1017");
         Require(IsEnabled(sheet, kApplyButton), "the chosen folder is a change");
         PostClick(sheet, IDOK);
@@ -296,7 +300,7 @@ TEST_F(SettingsSheetTest, PasswordChecksStopOkAndShowThePasswordPage) {
         const INT_PTR result = Run(Chosen(), [&](HWND sheet) {
             HWND password = ShowPage(sheet, kPassword);
             PressButton(password, IDC_ASK_PASSWORD);
-            Settle(sheet);
+            marker->Settle();
             SetItemText(password, IDC_PASSWORD, c.password);
             SetItemText(password, IDC_PASSWORD_CONFIRM, c.confirmation);
             ShowPage(sheet, kDecryption);
@@ -308,7 +312,7 @@ TEST_F(SettingsSheetTest, PasswordChecksStopOkAndShowThePasswordPage) {
             if (c.message == StringId::kPasswordRequired) Picture(box, "settings_password_required");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             WaitUntilGone(box);
-            Settle(sheet);
+            marker->Settle();
             Require(IsWindow(sheet) != FALSE, "the sheet stays open");
             Require(CurrentPage(sheet) == kPassword, "the password page is shown");
             PostClick(sheet, IDCANCEL);
@@ -319,13 +323,13 @@ TEST_F(SettingsSheetTest, PasswordChecksStopOkAndShowThePasswordPage) {
 }
 
 TEST_F(SettingsSheetTest, PasswordEditsTakeAtMost63Characters) {
-    Run(Chosen(), [](HWND sheet) {
+    Run(Chosen(), [&](HWND sheet) {
         HWND password = ShowPage(sheet, kPassword);
         PressButton(password, IDC_ASK_PASSWORD);
-        Settle(sheet);
+        marker->Settle();
         TypeChars(password, IDC_PASSWORD, std::u16string(70, u'x'));
         TypeChars(password, IDC_PASSWORD_CONFIRM, std::u16string(64, u'y'));
-        Settle(sheet);
+        marker->Settle();
         Require(ItemText(password, IDC_PASSWORD).size() == 63, "1027 holds 63 characters");
         Require(ItemText(password, IDC_PASSWORD_CONFIRM).size() == 63, "1050 holds 63 characters");
         PostClick(sheet, IDCANCEL);
@@ -334,15 +338,15 @@ TEST_F(SettingsSheetTest, PasswordEditsTakeAtMost63Characters) {
 
 TEST_F(SettingsSheetTest, PasswordAndCommentAreSavedAndUncheckingClearsThePassword) {
     WriteStoredSettings(Chosen());
-    Run(Chosen(), [](HWND sheet) {
+    Run(Chosen(), [&](HWND sheet) {
         HWND password = ShowPage(sheet, kPassword);
         PressButton(password, IDC_ASK_PASSWORD);
         PressButton(password, IDC_PASSWORD_FOR_ENCRYPTION);
-        Settle(sheet);
+        marker->Settle();
         SetItemText(password, IDC_PASSWORD, u"pass=word");
         SetItemText(password, IDC_PASSWORD_CONFIRM, u"pass=word");
         SetItemText(password, IDC_COMMENT_EDIT, u"メモ");
-        Settle(sheet);
+        marker->Settle();
         PostClick(sheet, IDOK);
     });
     CSettings saved;
@@ -356,12 +360,12 @@ TEST_F(SettingsSheetTest, PasswordAndCommentAreSavedAndUncheckingClearsThePasswo
     stored.IsOpenPassword = 1;
     stored.AppOpenPassword = "secret";
     WriteStoredSettings(stored);
-    Run(stored, [](HWND sheet) {
+    Run(stored, [&](HWND sheet) {
         HWND password = ShowPage(sheet, kPassword);
         Require(ItemText(password, IDC_PASSWORD) == u"secret" && ItemText(password, IDC_PASSWORD_CONFIRM) == u"secret",
                 "both edits show the stored password");
         PressButton(password, IDC_ASK_PASSWORD);
-        Settle(sheet);
+        marker->Settle();
         Require(!IsEnabled(password, IDC_PASSWORD), "the password edit follows 1021");
         PostClick(sheet, IDOK);
     });
@@ -371,12 +375,12 @@ TEST_F(SettingsSheetTest, PasswordAndCommentAreSavedAndUncheckingClearsThePasswo
 
 TEST_F(SettingsSheetTest, OkWithoutChangesWritesNothingExceptWithoutASettingsFile) {
     WriteStoredSettings(Chosen());
-    EXPECT_EQ(Run(Chosen(), [](HWND sheet) { PostClick(sheet, IDOK); }), IDOK);
+    EXPECT_EQ(Run(Chosen(), [&](HWND sheet) { PostClick(sheet, IDOK); }), IDOK);
     EXPECT_FALSE(FileWasWritten());
 
     DeleteFileW(W(path).c_str());
     // The encryption page was not touched, so nothing counts as changed but the missing file.
-    EXPECT_EQ(Run(Chosen(), [](HWND sheet) { PostClick(sheet, IDOK); }, true), IDOK);
+    EXPECT_EQ(Run(Chosen(), [&](HWND sheet) { PostClick(sheet, IDOK); }, true), IDOK);
     ASSERT_TRUE(TestSupport::Exists(path));
     EXPECT_EQ(Saved(), Chosen());
 }
@@ -386,7 +390,7 @@ TEST_F(SettingsSheetTest, CancelAndTheCloseBoxWriteNothing) {
         Run(Chosen(), [&](HWND sheet) {
             HWND encryption = ShowPage(sheet, kEncryption);
             PressButton(encryption, IDC_ORIGINAL_FOLDER);
-            Settle(sheet);
+            marker->Settle();
             if (closeBox) {
                 PostMessageW(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
             } else {
@@ -426,14 +430,14 @@ TEST_F(SettingsSheetTest, AFileThatCannotBeWrittenShowsTheSystemMessageKeepsTheS
         const INT_PTR result = Run(Chosen(), [&](HWND sheet) {
             HWND encryption = ShowPage(sheet, kEncryption);
             PressButton(encryption, IDC_ORIGINAL_FOLDER);
-            Settle(sheet);
+            marker->Settle();
             PostClick(sheet, IDOK);
             HWND box = WaitForMessageBox(GetCurrentProcessId(), nullptr);
             Require(MessageBoxText(box) == FileErrorText(c.osError), "message: " + Platform::ToUtf8(MessageBoxText(box)));
             if (c.osError == Platform::WinError::kSharingViolation) Picture(box, "settings_file_in_use");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             WaitUntilGone(box);
-            Settle(sheet);
+            marker->Settle();
             Require(IsWindow(sheet) != FALSE, "the sheet stays open");
             // Once the file can be written, OK saves the change that failed before.
             c.release(path);

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include "window_driver.h"
+
 namespace UiTest {
 
 HWND ShowPage(HWND sheet, int index) {
@@ -23,12 +25,40 @@ void ChooseItem(HWND page, int id, int item) {
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
 }
 
-void Settle(HWND sheet) {
-    // A sent message is handled after the posted ones queued before it have been taken.
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(sheet, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-    Sleep(20);
-    SendMessageTimeoutW(sheet, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+namespace {
+constexpr UINT kMarkerMessage = WM_APP + 1;
+constexpr wchar_t kMarkerClass[] = L"VaultrixTestQueueMarker";
+}  // namespace
+
+QueueMarker::QueueMarker() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = MarkerProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kMarkerClass;
+    RegisterClassW(&windowClass);  // fails harmlessly when already registered
+    m_window = CreateWindowExW(0, kMarkerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+QueueMarker::~QueueMarker() { DestroyWindow(m_window); }
+
+LRESULT CALLBACK QueueMarker::MarkerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kMarkerMessage) {
+        auto* marker = reinterpret_cast<QueueMarker*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (marker != nullptr) InterlockedIncrement(&marker->m_handled);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void QueueMarker::Settle() {
+    const LONG before = InterlockedCompareExchange(&m_handled, 0, 0);
+    PostMessageW(m_window, kMarkerMessage, 0, 0);
+    const ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
+    while (InterlockedCompareExchange(&m_handled, 0, 0) == before) {
+        if (GetTickCount64() > deadline) throw DriverError("the sheet's thread did not take its messages");
+        Sleep(5);
+    }
 }
 
 bool IsEnabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }

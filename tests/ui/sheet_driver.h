@@ -20,8 +20,25 @@ int CurrentPage(HWND sheet);
 void PressButton(HWND dialog, int id);
 // Selects a combo-box item and notifies the page as a user's choice does.
 void ChooseItem(HWND page, int id, int item);
-// Waits until posted actions have been handled by the sheet's thread.
-void Settle(HWND sheet);
+// A window of the thread that runs the sheet, through which the driver thread learns that
+// everything it posted before has been handled: posted messages of one thread are taken in
+// the order they were posted, whatever window they are for.
+class QueueMarker {
+public:
+    // Made on the thread whose queue is to be followed.
+    QueueMarker();
+    ~QueueMarker();
+    QueueMarker(const QueueMarker&) = delete;
+    QueueMarker& operator=(const QueueMarker&) = delete;
+
+    // From the driver thread: waits until the actions posted so far have been handled.
+    void Settle();
+
+private:
+    static LRESULT CALLBACK MarkerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND m_window;
+    volatile LONG m_handled = 0;
+};
 
 bool IsEnabled(HWND dialog, int id);
 bool IsCheckedBox(HWND dialog, int id);
