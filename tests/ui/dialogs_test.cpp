@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "dialog_runner.h"
 #include "engine/container_queries.h"
@@ -290,6 +294,67 @@ TEST(OutputFolderDialog, TheShellFolderBrowserChoosesAFolder) {
     EXPECT_EQ(outcome.failure, "");
     EXPECT_EQ(outcome.result, IDOK);
     EXPECT_EQ(dialog.m_data.folderW, target);
+}
+
+// The order Tab walks through a dialog, from the control that has the focus when it opens.
+std::vector<int> TabOrder(HWND dialog) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+    std::vector<int> order;
+    HWND control = thread.hwndFocus;
+    while (control != nullptr && order.size() < 16) {
+        order.push_back(GetDlgCtrlID(control));
+        control = GetNextDlgTabItem(dialog, control, FALSE);
+        if (control == thread.hwndFocus) break;
+    }
+    return order;
+}
+
+// The access keys ("&X") of the dialog's controls, each of which must be unique.
+std::vector<wchar_t> AccessKeys(HWND dialog) {
+    std::vector<wchar_t> keys;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::u16string text = TextOf(child);
+        const size_t amp = text.find(u'&');
+        if (amp != std::u16string::npos && amp + 1 < text.size()) keys.push_back(static_cast<wchar_t>(towupper(text[amp + 1])));
+    }
+    return keys;
+}
+
+TEST(DialogLayout, FocusStartsInTheFirstEditAndTabFollowsTheLayout) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CDialog>()> make;
+        int keyControl;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"application password", [] { return std::make_unique<CAppPasswordDialog>("x", nullptr); }, IDC_PASSWORD,
+         {IDC_PASSWORD, IDC_COMMENT_BUTTON, IDOK, IDCANCEL}},
+        {"unlock password", [] { return std::make_unique<CUnlockPasswordDialog>(nullptr, kCurrentFormatCode, nullptr); },
+         IDC_UNLOCK_PASSWORD, {IDC_UNLOCK_PASSWORD, IDC_COMMENT_BUTTON, IDOK, IDCANCEL}},
+        {"new password", [] { return std::make_unique<CNewPasswordDialog>(nullptr); }, IDC_PASSWORD_CONFIRM,
+         {IDC_PASSWORD, IDC_PASSWORD_CONFIRM, IDC_COMMENT_EDIT, IDOK, IDCANCEL}},
+        {"output folder", [] { return std::make_unique<COutputFolderDialog>(true, nullptr); }, IDC_OUTPUT_FOLDER,
+         {IDC_OUTPUT_FOLDER, IDC_BROWSE_FOLDER, IDOK, IDCANCEL}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CDialog> dialog = c.make();
+        std::vector<int> order;
+        std::vector<wchar_t> keys;
+        const RunOutcome outcome = RunDialog(*dialog, c.keyControl, {Custom([&](HWND window) {
+                                                                          order = TabOrder(window);
+                                                                          keys = AccessKeys(window);
+                                                                      }),
+                                                                      Click(IDCANCEL)});
+        EXPECT_EQ(outcome.failure, "");
+        EXPECT_EQ(order, c.order);
+        std::vector<wchar_t> unique = keys;
+        std::sort(unique.begin(), unique.end());
+        EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "an access key is used twice";
+    }
 }
 
 }  // namespace
