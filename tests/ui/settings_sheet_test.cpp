@@ -3,9 +3,11 @@
 // the store), Cancel writing nothing, and a second program start bringing the window forward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/error_text.h"
 #include "platform/os_error.h"
@@ -143,6 +145,51 @@ TEST_F(SettingsSheetTest, OpensWithTheDefaultsOnEveryPage) {
         PostClick(sheet, IDCANCEL);
     });
     EXPECT_FALSE(TestSupport::Exists(path)) << "Cancel writes nothing";
+}
+
+// The controls Tab reaches inside a page, in order, from its first tab stop.
+std::vector<int> PageTabOrder(HWND page) {
+    std::vector<int> order;
+    HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+    for (HWND control = first; control != nullptr && order.size() < 16;) {
+        order.push_back(GetDlgCtrlID(control));
+        control = GetNextDlgTabItem(page, control, FALSE);
+        if (control == first) break;
+    }
+    return order;
+}
+
+TEST_F(SettingsSheetTest, TabFollowsTheLayoutAndAccessKeysAreUniqueOnEachPage) {
+    struct Case {
+        int page;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {kEncryption, {IDC_GIVEN_FOLDER, IDC_FOLDER_EDIT, IDC_BROWSE_FOLDER, IDC_FORMAT_LIST}},
+        {kDecryption, {IDC_GIVEN_FOLDER, IDC_FOLDER_EDIT, IDC_BROWSE_FOLDER, IDC_AUTO_CREATE_FOLDER, IDC_NO_DOUBLED_FOLDER,
+                       IDC_CONFIRM_OVERWRITE, IDC_SKIP_NOT_OLDER}},
+        {kPassword, {IDC_ASK_PASSWORD, IDC_PASSWORD_FOR_ENCRYPTION, IDC_PASSWORD, IDC_PASSWORD_CONFIRM, IDC_COMMENT_EDIT}},
+    };
+    // Everything enabled: the given folder on both output pages, the password switched on.
+    CSettings settings = Chosen();
+    settings.EncFileOutputType = CSettings::kOutputFolder;
+    settings.IsOpenPassword = 1;
+    settings.AppOpenPassword = "pw";
+    for (const Case& c : cases) {
+        std::vector<int> order;
+        std::vector<wchar_t> keys;
+        Run(settings, [&](HWND sheet) {
+            HWND page = ShowPage(sheet, c.page);
+            order = PageTabOrder(page);
+            keys = AccessKeys(page);
+            for (wchar_t key : AccessKeys(sheet)) keys.push_back(key);
+            PostClick(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(order, c.order) << "page " << c.page;
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "an access key is used twice on page " << c.page;
+        EXPECT_GE(keys.size(), c.order.size()) << "page " << c.page;
+    }
 }
 
 TEST_F(SettingsSheetTest, ControlsFollowTheirRules) {

@@ -44,6 +44,9 @@ void SetItemText(HWND dialog, int id, const std::u16string& text);
 void TypeChars(HWND dialog, int id, const std::u16string& text);
 void PostClick(HWND dialog, int id);
 
+// The access keys ("&X") of the dialog's child controls, upper case, in child order.
+std::vector<wchar_t> AccessKeys(HWND dialog);
+
 // Posts IDCANCEL to every top-level window of the process (used after a failure so that
 // modal loops end instead of hanging the test).
 void CancelAllWindows(DWORD processId);
