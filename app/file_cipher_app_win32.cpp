@@ -5,6 +5,7 @@
 
 #include <clocale>
 
+#include "app/error_text.h"
 #include "app/job_windows_win32.h"
 #include "app/legacy_command_line_info.h"
 #include "app/other_instance_win32.h"
@@ -14,6 +15,7 @@
 #include "legacy/legacy_engine_api.h"
 #include "settings/dialogs/password_dialogs_win32.h"
 #include "settings/program_folder.h"
+#include "settings/sheet/utility_sheet_win32.h"
 
 namespace {
 // How long a settings-mode start waits for the single-instance mutex.
@@ -74,8 +76,10 @@ void CFileCipherApp::OnSettingsMode() {
         password.m_data.commentW = m_settings.CommentW;
         if (password.DoModal() != IDOK) return;
     }
-    // The settings property sheet opens here once it exists; until then this mode ends
-    // after the application password.
+    CUtilitySheet sheet(m_settings, SettingsFilePath(), [](uint32_t osError) { return FileAccessMessageW(osError, {}); });
+    // Without a settings file the first OK writes one, even when nothing was edited.
+    if (m_settingsFileMissing) sheet.SetChanged();
+    sheet.DoModal();
 }
 
 void CFileCipherApp::OnEncryptMode() {

@@ -38,3 +38,23 @@
 #define IDC_NO_TO_ALL 1048
 
 #define IDC_LABEL (-1)
+
+/* The settings sheet: its pages, the program bitmap of the version page and their controls. */
+#define IDD_VERSION_PAGE 107
+#define IDD_ENCRYPTION_PAGE 108
+#define IDD_DECRYPTION_PAGE 109
+#define IDD_PASSWORD_PAGE 145
+#define IDB_PROGRAM 156
+
+#define IDC_FORMAT_LIST 1010
+#define IDC_AUTO_CREATE_FOLDER 1012
+#define IDC_NO_DOUBLED_FOLDER 1013
+#define IDC_CONFIRM_OVERWRITE 1014
+#define IDC_SKIP_NOT_OLDER 1015
+#define IDC_FOLDER_EDIT 1017
+#define IDC_GIVEN_FOLDER 1018
+#define IDC_ASK_FOLDER 1019
+#define IDC_ORIGINAL_FOLDER 1020
+#define IDC_ASK_PASSWORD 1021
+#define IDC_PASSWORD_FOR_ENCRYPTION 1022
+#define IDC_PROGRAM_FOLDER 1054

@@ -90,25 +90,32 @@ Step ExpectText(int id, std::u16string text) { return {Step::kExpectText, id, st
 Step Picture(std::string name) { return {Step::kPicture, 0, {}, std::move(name), {}}; }
 Step Custom(std::function<void(HWND dialog)> action) { return {Step::kCustom, 0, {}, {}, std::move(action)}; }
 
-RunOutcome RunDialog(CDialog& dialog, int keyControl, const std::vector<Step>& steps) {
+INT_PTR RunModal(const std::function<INT_PTR()>& modal, const std::function<void(DWORD process)>& play,
+                 std::string& failure) {
     const DWORD process = GetCurrentProcessId();
     std::atomic<bool> returned{false};
-    RunOutcome outcome;
     std::thread driver([&] {
         try {
-            Play(process, keyControl, steps);
+            play(process);
         } catch (const std::exception& error) {
-            outcome.failure = error.what();
+            failure = error.what();
         }
-        if (outcome.failure.empty()) return;
+        if (failure.empty()) return;
         while (!returned) {
             CancelAllWindows(process);
             Sleep(50);
         }
     });
-    outcome.result = dialog.DoModal();
+    const INT_PTR result = modal();
     returned = true;
     driver.join();
+    return result;
+}
+
+RunOutcome RunDialog(CDialog& dialog, int keyControl, const std::vector<Step>& steps) {
+    RunOutcome outcome;
+    outcome.result = RunModal([&] { return dialog.DoModal(); },
+                              [&](DWORD process) { Play(process, keyControl, steps); }, outcome.failure);
     return outcome;
 }
 

@@ -37,6 +37,12 @@ struct RunOutcome {
     std::string failure;  // empty when every step passed and the dialog closed
 };
 
+// Runs `modal` on this thread while `play` drives its windows from another; when `play`
+// throws, its message goes to `failure` and every window of the process is cancelled until
+// `modal` has returned. Returns what `modal` returned.
+INT_PTR RunModal(const std::function<INT_PTR()>& modal, const std::function<void(DWORD process)>& play,
+                 std::string& failure);
+
 // `keyControl` is a control only this dialog has, by which the driver finds its window.
 RunOutcome RunDialog(CDialog& dialog, int keyControl, const std::vector<Step>& steps);
 

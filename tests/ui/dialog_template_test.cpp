@@ -36,7 +36,8 @@ TEST(DialogTemplate, TheProgramsTemplatesTakeTheGivenFontAndKeepTheirControls) {
     font.charset = SHIFTJIS_CHARSET;
     font.faceName = L"Test Face Name";
     for (UINT id : {IDD_NEW_PASSWORD, IDD_OUTPUT_FOLDER, IDD_UNLOCK_PASSWORD, IDD_APP_PASSWORD, IDD_ENCRYPT_PROGRESS,
-                    IDD_OVERWRITE, IDD_DECRYPT_PROGRESS}) {
+                    IDD_OVERWRITE, IDD_DECRYPT_PROGRESS, IDD_ENCRYPTION_PAGE, IDD_DECRYPTION_PAGE, IDD_PASSWORD_PAGE,
+                    IDD_VERSION_PAGE}) {
         SCOPED_TRACE(id);
         const std::vector<BYTE> original = Resource(id);
         ASSERT_FALSE(original.empty());

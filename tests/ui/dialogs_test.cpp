@@ -312,17 +312,6 @@ std::vector<int> TabOrder(HWND dialog) {
     return order;
 }
 
-// The access keys ("&X") of the dialog's controls, each of which must be unique.
-std::vector<wchar_t> AccessKeys(HWND dialog) {
-    std::vector<wchar_t> keys;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        const std::u16string text = TextOf(child);
-        const size_t amp = text.find(u'&');
-        if (amp != std::u16string::npos && amp + 1 < text.size()) keys.push_back(static_cast<wchar_t>(towupper(text[amp + 1])));
-    }
-    return keys;
-}
-
 TEST(DialogLayout, FocusStartsInTheFirstEditAndTabFollowsTheLayout) {
     struct Case {
         const char* name;

@@ -101,30 +101,6 @@ TEST_F(ProgramStartTest, AnUnreadableSettingsFileIsReportedAndTheRunGoesOn) {
     ExpectOneMessage({u"/E"}, ComposeFileAccessMessageW({}, folder.Join(u"Vaultrix2.dat"), FileAccessAdvice::kNone));
 }
 
-// A top-level window of the test's own, made the foreground window.
-class ForegroundWindow {
-public:
-    ForegroundWindow()
-        : m_window(CreateWindowExW(0, L"STATIC", L"ui test", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr)) {
-        SetForegroundWindow(m_window);
-    }
-    ~ForegroundWindow() { DestroyWindow(m_window); }
-    HWND Handle() const { return m_window; }
-
-private:
-    HWND m_window;
-};
-
-void PumpFor(DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    MSG message;
-    while (GetTickCount64() < end) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(10);
-    }
-}
-
 TEST_F(ProgramStartTest, ASecondSettingsStartBringsTheFirstWindowForwardAndEnds) {
     CSettings settings;
     settings.IsOpenPassword = 1;

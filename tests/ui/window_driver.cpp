@@ -116,8 +116,35 @@ void PostClick(HWND dialog, int id) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+std::vector<wchar_t> AccessKeys(HWND dialog) {
+    std::vector<wchar_t> keys;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::u16string text = TextOf(child);
+        const size_t amp = text.find(u'&');
+        if (amp != std::u16string::npos && amp + 1 < text.size()) keys.push_back(static_cast<wchar_t>(towupper(text[amp + 1])));
+    }
+    return keys;
+}
+
 void CancelAllWindows(DWORD processId) {
     for (HWND window : TopLevelWindows(processId)) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+}
+
+ForegroundWindow::ForegroundWindow()
+    : m_window(CreateWindowExW(0, L"STATIC", L"ui test", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr)) {
+    SetForegroundWindow(m_window);
+}
+
+ForegroundWindow::~ForegroundWindow() { DestroyWindow(m_window); }
+
+void PumpFor(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(10);
+    }
 }
 
 }  // namespace UiTest

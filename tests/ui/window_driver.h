@@ -44,8 +44,27 @@ void SetItemText(HWND dialog, int id, const std::u16string& text);
 void TypeChars(HWND dialog, int id, const std::u16string& text);
 void PostClick(HWND dialog, int id);
 
+// The access keys ("&X") of the dialog's child controls, upper case, in child order.
+std::vector<wchar_t> AccessKeys(HWND dialog);
+
 // Posts IDCANCEL to every top-level window of the process (used after a failure so that
 // modal loops end instead of hanging the test).
 void CancelAllWindows(DWORD processId);
+
+// A top-level window of the test's own, made the foreground window while it lives.
+class ForegroundWindow {
+public:
+    ForegroundWindow();
+    ~ForegroundWindow();
+    ForegroundWindow(const ForegroundWindow&) = delete;
+    ForegroundWindow& operator=(const ForegroundWindow&) = delete;
+    HWND Handle() const { return m_window; }
+
+private:
+    HWND m_window;
+};
+
+// Dispatches this thread's messages for a while.
+void PumpFor(DWORD milliseconds);
 
 }  // namespace UiTest
