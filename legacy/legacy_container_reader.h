@@ -29,7 +29,7 @@ public:
 
     // Checks the cipher chunk and unwraps the data key with the password. The format error
     // when there is no (well-formed) cipher chunk or its parameters are not the format's;
-    // CJobRefusal{6} when the password does not unwrap the key.
+    // CEngineRefusal{6} when the password does not unwrap the key.
     void Unlock(std::string_view password);
 
     // Decrypts the descriptor and the index. The format error unless the data area lies
