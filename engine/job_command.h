@@ -83,7 +83,6 @@ public:
 
 private:
     bool Interpret();
-    bool ApplyOption(std::u16string_view token);
     bool Validate() const;
 };
 

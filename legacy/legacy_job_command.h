@@ -8,13 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/job_command.h"
+
 namespace SLTDLibV1 {
 
-namespace LegacyCommand {
-inline constexpr int32_t kNone = 0;
-inline constexpr int32_t kEncrypt = 1;  // "A"
-inline constexpr int32_t kExtract = 2;  // "E"
-}  // namespace LegacyCommand
+// The commands are the current engine's: 1 encrypt ("A"), 2 extract ("E").
+namespace LegacyCommand = SLTDLibV2::JobCommand;
 
 // One job as its command describes it. The command text, its tokens and the password are
 // wiped when the record is reset or destroyed.
@@ -50,7 +49,6 @@ public:
 
 private:
     bool Interpret(const std::vector<std::u16string>& tokens);
-    bool ApplyOption(std::u16string_view token);
     bool Validate() const;
 };
 
