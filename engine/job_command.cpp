@@ -206,24 +206,9 @@ std::optional<std::vector<uint8_t>> DecodeHexCode(std::u16string_view value) {
 CJobRecord::~CJobRecord() { Reset(); }
 
 void CJobRecord::Reset() {
-    WipeText(m_commandText);
-    for (std::u16string& token : m_tokens) WipeText(token);
-    m_tokens.clear();
-    m_command = JobCommand::kNone;
-    m_firstPath.clear();
-    WipeText(m_password);
-    m_comment.clear();
-    m_inputPaths.clear();
-    m_algorithmId = JobAlgorithm::kAes;
-    m_modeId = JobMode::kCbc;
-    m_keyLength = 16;
-    m_blockLength = 16;
+    ResetSharedFields();
     m_compress = false;
-    m_outputFolder.clear();
-    m_ask = true;
     m_newerOnly = false;
-    m_folder = true;
-    m_folderPlus = false;
     for (std::vector<uint8_t>& code : m_identityCodes) WipeText(code);
     m_identityCodes.clear();
     m_useMachineIdentity = false;

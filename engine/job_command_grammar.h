@@ -9,18 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cipher/secure_buffer.h"
 #include "engine/job_command.h"
 #include "engine/job_option_matching.h"
 
 namespace SLTDLibV2 {
-
-// Wipes a string's characters and empties it.
-template <class Text>
-void WipeText(Text& text) {
-    SecureWipe(text.data(), text.size() * sizeof(typename Text::value_type));
-    text.clear();
-}
 
 // Reads the command letter ("A" encrypt, "E" extract) into `command`, then every further
 // token: one beginning with "-" is looked up in `options` and must be accepted with the

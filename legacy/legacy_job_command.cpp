@@ -40,7 +40,6 @@ constexpr std::array<OptionRow<Option>, 9> kOptions = {{
 // The single names of the algorithm and mode tables.
 constexpr int32_t kAes = SLTDLibV2::JobAlgorithm::kAes;
 constexpr int32_t kCbc = SLTDLibV2::JobMode::kCbc;
-
 // Fills the record's fields from one option's value. Only AES in CBC mode can be named.
 bool ApplyOption(CLegacyJobRecord& job, Option option, const Codes& value) {
     switch (option) {
@@ -77,23 +76,8 @@ bool ApplyOption(CLegacyJobRecord& job, Option option, const Codes& value) {
 CLegacyJobRecord::~CLegacyJobRecord() { Reset(); }
 
 void CLegacyJobRecord::Reset() {
-    WipeText(m_commandText);
-    for (std::string& token : m_tokens) WipeText(token);
-    m_tokens.clear();
-    m_command = LegacyCommand::kNone;
-    m_firstPath.clear();
-    WipeText(m_password);
-    m_comment.clear();
-    m_inputPaths.clear();
-    m_algorithmId = kAes;
-    m_modeId = kCbc;
-    m_keyLength = 16;
-    m_blockLength = 16;
-    m_outputFolder.clear();
-    m_ask = true;
+    ResetSharedFields();
     m_overwriteAll = false;
-    m_folder = true;
-    m_folderPlus = false;
 }
 
 bool CLegacyJobRecord::Parse(const char* command) {

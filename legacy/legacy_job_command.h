@@ -17,7 +17,7 @@ namespace LegacyCommand = SLTDLibV2::JobCommand;
 
 // One job as its command describes it. The command text, its tokens and the password are
 // wiped when the record is reset or destroyed.
-class CLegacyJobRecord {
+class CLegacyJobRecord : public SLTDLibV2::CJobRecordFields<std::string> {
 public:
     CLegacyJobRecord() = default;
     ~CLegacyJobRecord();
@@ -30,22 +30,7 @@ public:
     bool Parse(const char* command);
     void Reset();
 
-    std::string m_commandText;
-    std::vector<std::string> m_tokens;
-    int32_t m_command = LegacyCommand::kNone;
-    std::string m_firstPath;  // container to create ("A") or to read ("E")
-    std::string m_password;
-    std::string m_comment;
-    std::vector<std::string> m_inputPaths;
-    int32_t m_algorithmId = 2;
-    int32_t m_modeId = 2;
-    int32_t m_keyLength = 16;
-    int32_t m_blockLength = 16;
-    std::string m_outputFolder;
-    bool m_ask = true;           // "AO"
-    bool m_overwriteAll = false; // "AO"
-    bool m_folder = true;        // "EDO"
-    bool m_folderPlus = false;   // "EDO"
+    bool m_overwriteAll = false;  // "AO"
 
 private:
     bool Interpret(const std::vector<std::u16string>& tokens);
