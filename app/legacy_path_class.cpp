@@ -38,16 +38,16 @@ LegacyPathClass ClassifyLegacyPath(const std::string& path) {
     int32_t result[2] = {};
     SLTDLibV1::GetLastResult(result);
     const int32_t kind = result[0], code = result[1];
-    if (kind == SLTDLibV1::LegacyResultKind::kEngine) {
-        if (code == SLTDLibV1::LegacyCode::kNotContainer) return {LegacyPathClass::kPlain, {}, {}};
-        return Error(LoadResourceStringA(code == SLTDLibV1::LegacyCode::kUnrepresentableName
+    if (kind == SLTDLibV2::ResultKind::kEngine) {
+        if (code == SLTDLibV2::EngineCode::kNotContainer) return {LegacyPathClass::kPlain, {}, {}};
+        return Error(LoadResourceStringA(code == SLTDLibV2::EngineCode::kUnrepresentableName
                                              ? StringId::kLegacyUnicodeName
                                              : StringId::kOtherVersion));
     }
-    if (kind == SLTDLibV1::LegacyResultKind::kOsError) {
+    if (kind == SLTDLibV2::ResultKind::kOsError) {
         return Error(FileAccessMessageA(static_cast<uint32_t>(code), LegacyResultText(), FileAccessAdvice::kLongPath));
     }
-    if (kind == SLTDLibV1::LegacyResultKind::kSuccess) {
+    if (kind == SLTDLibV2::ResultKind::kSuccess) {
         const uint32_t error = Platform::LastOsError();
         return Error(error != 0 ? FileAccessMessageA(error, path) : std::string());
     }

@@ -13,11 +13,7 @@
 namespace Cli {
 
 namespace ResultKind = SLTDLibV2::ResultKind;
-namespace EngineCode {
-using namespace SLTDLibV2::EngineCode;
-// Only the legacy engine refuses names; the current format holds any.
-inline constexpr int32_t kUnrepresentableName = SLTDLibV1::LegacyCode::kUnrepresentableName;
-}  // namespace EngineCode
+namespace EngineCode = SLTDLibV2::EngineCode;
 
 struct EngineOutcome {
     int32_t kind = ResultKind::kSuccess;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/oz_file_error.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2 {
 
@@ -37,7 +38,7 @@ public:
 
     // The next count bytes in place; the position moves past them.
     const uint8_t* Take(size_t count) {
-        if (count > Remaining()) throw UOZFile::FormatError;
+        if (count > Remaining()) ThrowFormatError(FormatReason::kTruncated);
         const uint8_t* p = m_data + m_position;
         m_position += count;
         return p;

@@ -3,6 +3,7 @@
 #include "engine/byte_reader.h"
 #include "engine/container_format.h"
 #include "engine/oz_file_error.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2 {
 
@@ -11,7 +12,7 @@ using namespace ContainerFormat;
 namespace {
 
 void ReadExactly(ByteSource& source, uint64_t offset, uint8_t* buffer, size_t count) {
-    if (count != 0 && source.ReadAt(offset, buffer, count) != count) throw UOZFile::FormatError;
+    if (count != 0 && source.ReadAt(offset, buffer, count) != count) ThrowFormatError(FormatReason::kTruncated);
 }
 
 }  // namespace
@@ -22,13 +23,13 @@ std::vector<Chunk> ReadChunkDirectory(ByteSource& source, uint64_t fileLength) {
     std::vector<Chunk> chunks;
     uint64_t offset = kHeaderSize;
     for (;;) {
-        if (chunks.size() == kMaxChunkCount) throw UOZFile::FormatError;
-        if (offset > fileLength || fileLength - offset < kChunkHeaderSize) throw UOZFile::FormatError;
+        if (chunks.size() == kMaxChunkCount) ThrowFormatError(FormatReason::kChunkCount);
+        if (offset > fileLength || fileLength - offset < kChunkHeaderSize) ThrowFormatError(FormatReason::kNoEndChunk);
         uint8_t header[kChunkHeaderSize];
         ReadExactly(source, offset, header, sizeof header);
         const uint32_t size = LoadLittleEndian32(header);
         if (size < kChunkHeaderSize || size > kMaxChunkSize || size > fileLength - offset) {
-            throw UOZFile::FormatError;
+            ThrowFormatError(FormatReason::kChunkSize);
         }
         Chunk chunk;
         chunk.type = LoadLittleEndian16(header + 4);

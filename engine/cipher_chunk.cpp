@@ -3,6 +3,7 @@
 #include "engine/byte_reader.h"
 #include "engine/byte_writer.h"
 #include "engine/container_format.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2 {
 
@@ -21,7 +22,7 @@ std::vector<uint8_t> BuildCipherChunkPayload(const CipherChunk& chunk) {
 
 CipherChunk ParseCipherChunkPayload(const std::vector<uint8_t>& payload) {
     if (payload.size() <= kCipherParametersSize || (payload.size() - kCipherParametersSize) % kWrapBlockSize != 0) {
-        throw UOZFile::FormatError;
+        ThrowFormatError(FormatReason::kCipherChunkSize);
     }
     ByteReader in(payload.data(), payload.size());
     CipherChunk chunk;

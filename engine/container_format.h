@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/oz_file_error.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2::ContainerFormat {
 
@@ -72,7 +73,7 @@ inline constexpr size_t kMaxChunkCount = 65536;
 constexpr uint64_t RoundUpToBlock(uint64_t length, uint32_t blockLength) {
     const uint64_t rest = length % blockLength;
     if (rest == 0) return length;
-    if (length > UINT64_MAX - (blockLength - rest)) throw UOZFile::FormatError;
+    if (length > UINT64_MAX - (blockLength - rest)) ThrowFormatError(FormatReason::kSizeOverflow);
     return length + (blockLength - rest);
 }
 

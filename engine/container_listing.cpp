@@ -12,15 +12,14 @@
 #include "engine/container_header.h"
 #include "engine/container_reader.h"
 #include "engine/engine_api.h"
-#include "engine/engine_result.h"
-#include "engine/engine_state.h"
+#include "engine/current_engine.h"
 #include "engine/file_byte_source.h"
 #include "engine/job_notifier.h"
 #include "engine/key_wrap.h"
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_system.h"
 #include "engine/oz_file_error.h"
-#include "platform/os_error.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2 {
 
@@ -28,49 +27,26 @@ using namespace ContainerFormat;
 
 namespace {
 
-// A refusal stored as (1, code).
-struct Refusal {
-    int32_t code;
-};
-
-EngineResult ResultOfFailure() {
-    try {
-        throw;
-    } catch (Refusal refusal) {
-        return {ResultKind::kEngine, refusal.code, {}};
-    } catch (...) {
-        return ResultOfCurrentException();
-    }
-}
-
-// Runs the body as a job runs: any failure becomes the result pair.
+// Runs the body as a job runs: any failure becomes the result pair. No path is an invalid
+// argument.
 template <typename Body>
 EngineResult RunGuarded(const char16_t* path, Body body) {
-    Platform::SetLastOsError(0);
-    try {
-        if (path == nullptr) throw Refusal{EngineCode::kNoOsCode};
-        body(std::u16string(path));
-    } catch (...) {
-        return ResultOfFailure();
-    }
-    return {};
-}
-
-int32_t Store(const EngineResult& result) {
-    StoreLastResult(result);
-    return ReturnValueFor(result);
+    if (path == nullptr) return {ResultKind::kEngine, EngineCode::kNoOsCode, {}};
+    const std::u16string p(path);
+    return CurrentEngine::RunGuarded(p, [&] { body(p); });
 }
 
 // A container opened for listing or testing, its index read: a folder or a file without the
 // magic is not a container (1), another version is refused (2), no key is the format error.
 std::unique_ptr<CContainerReader> ReadIndexOf(const std::u16string& path, const char16_t* password,
                                               bool useMachineIdentity) {
-    if (MFCEx::IsDirectory(path)) throw Refusal{EngineCode::kNotContainer};
+    // The reader's own handle tells the header apart, so the file is opened once.
+    if (MFCEx::IsDirectory(path)) throw CEngineRefusal{EngineCode::kNotContainer};
     auto reader = std::make_unique<CContainerReader>(path);
     switch (reader->Header()) {
         case HeaderKind::Current: break;
-        case HeaderKind::OtherVersion: throw Refusal{EngineCode::kBadVersion};
-        default: throw Refusal{EngineCode::kNotContainer};
+        case HeaderKind::OtherVersion: throw CEngineRefusal{EngineCode::kBadVersion};
+        default: throw CEngineRefusal{EngineCode::kNotContainer};
     }
     reader->Unlock(password != nullptr ? std::u16string_view(password) : std::u16string_view(), useMachineIdentity);
     reader->ReadIndex();
@@ -97,12 +73,12 @@ private:
 
 int DescribeContainer(const char16_t* containerPath, ContainerDescription& description) {
     description = ContainerDescription{};
-    return Store(RunGuarded(containerPath, [&](const std::u16string& path) {
-        if (MFCEx::IsDirectory(path)) throw Refusal{EngineCode::kNotContainer};
+    return CurrentEngine::Store(RunGuarded(containerPath, [&](const std::u16string& path) {
+        if (MFCEx::IsDirectory(path)) throw CEngineRefusal{EngineCode::kNotContainer};
         MFCEx::CFileW file(path, MFCEx::CFileW::modeRead | MFCEx::CFileW::shareDenyWrite);
         std::array<uint8_t, kHeaderSize> header{};
         const size_t length = file.ReadAt(0, header.data(), header.size());
-        if (ClassifyHeader(header.data(), length) == HeaderKind::NotContainer) throw Refusal{EngineCode::kNotContainer};
+        if (ClassifyHeader(header.data(), length) == HeaderKind::NotContainer) throw CEngineRefusal{EngineCode::kNotContainer};
         description.version = LoadLittleEndian32(header.data() + kMagicSize);
 
         // Every version shares the directory's outer structure; only the current one stores
@@ -147,7 +123,7 @@ bool PasswordOpensKeySlot(const ContainerKeySlot& slot, const char16_t* password
 int ListContainer(const char16_t* containerPath, const char16_t* password, bool useMachineIdentity,
                   std::vector<ListedEntry>& entries) {
     entries.clear();
-    return Store(RunGuarded(containerPath, [&](const std::u16string& path) {
+    return CurrentEngine::Store(RunGuarded(containerPath, [&](const std::u16string& path) {
         const std::unique_ptr<CContainerReader> opened = ReadIndexOf(path, password, useMachineIdentity);
         const CContainerReader& reader = *opened;
         std::vector<ListedEntry> listed;
@@ -164,8 +140,7 @@ int ListContainer(const char16_t* containerPath, const char16_t* password, bool 
 int TestContainer(const char16_t* containerPath, const char16_t* password, bool useMachineIdentity,
                   std::vector<EntryTestFailure>& failures) {
     failures.clear();
-    CEngineState& state = CEngineState::Instance();
-    JobNotifier notifier(state.m_notifyTarget.Get(), state.m_notifyMessage.Get());
+    JobNotifier notifier = CurrentEngine::NotifierForJob();
     const EngineResult result = RunGuarded(containerPath, [&](const std::u16string& path) {
         const std::unique_ptr<CContainerReader> opened = ReadIndexOf(path, password, useMachineIdentity);
         CContainerReader& reader = *opened;
@@ -193,15 +168,10 @@ int TestContainer(const char16_t* containerPath, const char16_t* password, bool 
             }
             notifier.EntryEnd(progress);
         }
-        if (!failures.empty()) throw UOZFile::FormatError;
+        if (!failures.empty()) ThrowFormatError(FormatReason::kDamagedEntries);
     });
-    const int32_t returned = Store(result);
-    const JobEndRecord end{result.kind == ResultKind::kSuccess ? 1 : 0, containerPath};
-    try {
-        notifier.JobEnd(Notify::kDecryptEnd, end);
-    } catch (...) {
-        // The answer to the end notification does not matter; the result is stored.
-    }
+    const int32_t returned = CurrentEngine::Store(result);
+    CurrentEngine::SendJobEnd(notifier, Notify::kDecryptEnd, result, containerPath);
     return returned;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Quick questions about a container file, asked before a job is composed. They read only the
 // header and the chunk directory, never throw, and store their result pair (and, for
-// file-system failures, the path as result text) in the engine's last result.
+// file-system failures, the path as result text) in the engine's last result. A handle that
+// this engine did not hand out - null, the legacy engine's, a closed one - is refused with
+// (1,-1) and the query's failure value.
 #include <cstdint>
 
 namespace SLTDLibV2 {
@@ -13,7 +15,7 @@ using ContainerHandle = void*;
 int ProbeContainer(const char16_t* path);
 // An open read-only container when the file begins with the magic (any version); else null, (1,1).
 ContainerHandle OpenContainer(const char16_t* path);
-// Closes the file and frees the handle; 0.
+// Closes the file and frees the handle; 0 (also for a refused handle: the result pair tells).
 int CloseContainer(ContainerHandle handle);
 // 1 when the first cipher or identity cipher chunk has a usable combination; else 0 with (1,2).
 int CheckContainerCipher(ContainerHandle handle);

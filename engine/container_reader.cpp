@@ -14,6 +14,7 @@
 #include "engine/ordered_worker.h"
 #include "engine/oz_file_error.h"
 #include "platform/path_separator.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2 {
 
@@ -107,12 +108,13 @@ void CContainerReader::Unlock(std::u16string_view password, bool useIdentity) {
     for (const Chunk& chunk : m_chunks) {
         if (chunk.type != ChunkType::kEntry && chunk.type != ChunkType::kCompressedEntry) continue;
         // A writer emits exactly one; with two, which one describes the data is anyone's guess.
-        if (m_entryChunk != nullptr) throw UOZFile::FormatError;
+        if (m_entryChunk != nullptr) ThrowFormatError(FormatReason::kEntryChunkTwice);
         m_entryChunk = &chunk;
         m_compressed = chunk.type == ChunkType::kCompressedEntry;
     }
     m_key = FindDataKey(m_chunks, password, useIdentity);
-    if (!m_key || m_entryChunk == nullptr) throw UOZFile::FormatError;
+    if (m_entryChunk == nullptr) ThrowFormatError(FormatReason::kNoEntryChunk);
+    if (!m_key) ThrowFormatError(FormatReason::kNoUsableKey);
     SetUpDataCrypter(m_crypter, m_key->cipher, {m_key->key.data(), m_key->key.size()});
 }
 
@@ -122,7 +124,7 @@ void CContainerReader::ReadIndex() {
     const uint64_t storedIndex = RoundUpToBlock(m_descriptor.indexLength, m_key->cipher.blockLength);
     if (m_descriptor.dataAreaOffset > m_length || m_descriptor.dataAreaLength > m_length - m_descriptor.dataAreaOffset ||
         storedIndex > m_descriptor.dataAreaLength) {
-        throw UOZFile::FormatError;
+        ThrowFormatError(FormatReason::kDataArea);
     }
 
     // The index is at most as long as the container, which has been read this far.
@@ -149,17 +151,17 @@ void CContainerReader::ValidateEntries() {
     std::vector<size_t> pathLength(m_entries.size());
     for (size_t i = 0; i < m_entries.size(); ++i) {
         ContainerEntry& entry = m_entries[i];
-        if (!IsAcceptableEntryName(entry.record.name)) throw UOZFile::FormatError;
+        if (!IsAcceptableEntryName(entry.record.name)) ThrowFormatError(FormatReason::kEntryName);
         pathLength[i] = entry.record.name.size();
         if (entry.record.parentId != 0) {
             // The list is in id order and restored in that order, so a parent must come
             // earlier: that also leaves no room for a chain that loops.
             const auto parent = earlier.find(entry.record.parentId);
-            if (parent == earlier.end() || !m_entries[parent->second].isFolder) throw UOZFile::FormatError;
+            if (parent == earlier.end() || !m_entries[parent->second].isFolder) ThrowFormatError(FormatReason::kParent);
             entry.parentIndex = parent->second;
             pathLength[i] += pathLength[parent->second] + 1;
         }
-        if (pathLength[i] > kMaxRelativePathLength) throw UOZFile::FormatError;
+        if (pathLength[i] > kMaxRelativePathLength) ThrowFormatError(FormatReason::kPathTooLong);
         earlier.emplace(entry.record.id, i);
     }
 }
@@ -194,7 +196,7 @@ void CContainerReader::CheckStoredRange(const ContainerEntry& entry) const {
     const uint64_t stored = StoredBytes(entry);
     if (stored == 0) {
         // Contents without a stream could only come out short.
-        if (m_compressed && !entry.isFolder && entry.record.size != 0) throw UOZFile::FormatError;
+        if (m_compressed && !entry.isFolder && entry.record.size != 0) ThrowFormatError(FormatReason::kMissingStream);
         return;
     }
     // Both bounds were checked against the container's length when the index was read.
@@ -202,7 +204,7 @@ void CContainerReader::CheckStoredRange(const ContainerEntry& entry) const {
         m_descriptor.dataAreaOffset + RoundUpToBlock(m_descriptor.indexLength, m_key->cipher.blockLength);
     const uint64_t dataAreaEnd = m_descriptor.dataAreaOffset + m_descriptor.dataAreaLength;
     const uint64_t offset = entry.record.dataOffset;
-    if (offset < contentsStart || offset > dataAreaEnd || stored > dataAreaEnd - offset) throw UOZFile::FormatError;
+    if (offset < contentsStart || offset > dataAreaEnd || stored > dataAreaEnd - offset) ThrowFormatError(FormatReason::kContentsBounds);
 }
 
 const uint8_t* CContainerReader::ReadAndDecrypt(uint64_t offset, size_t count, bool restart) {
@@ -213,7 +215,7 @@ const uint8_t* CContainerReader::ReadAndDecrypt(uint64_t offset, size_t count, b
 }
 
 void CContainerReader::ReadAndDecryptInto(uint8_t* buffer, uint64_t offset, size_t count, bool restart) {
-    if (m_source.ReadAt(offset, buffer, count) != count) throw UOZFile::FormatError;
+    if (m_source.ReadAt(offset, buffer, count) != count) ThrowFormatError(FormatReason::kContentsTruncated);
     m_crypter.Decrypt(buffer, buffer, count, restart ? 1 : 0);
 }
 
@@ -309,11 +311,11 @@ void CContainerReader::ReadCompressedContents(const ContainerEntry& entry, Conte
             stream->next_out = m_inflateBuffer.data();
             stream->avail_out = static_cast<uInt>(m_inflateBuffer.size());
             const int status = inflate(stream.get(), Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) throw UOZFile::FormatError;
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) ThrowFormatError(FormatReason::kInflate);
             const size_t out = m_inflateBuffer.size() - stream->avail_out;
             // A stream that would outgrow the recorded size is refused before any of the
             // excess reaches the sink.
-            if (out > size - produced) throw UOZFile::FormatError;
+            if (out > size - produced) ThrowFormatError(FormatReason::kInflate);
             if (out != 0) sink.Write(m_inflateBuffer.data(), out);
             produced += out;
             if (status == Z_STREAM_END) {
@@ -322,10 +324,10 @@ void CContainerReader::ReadCompressedContents(const ContainerEntry& entry, Conte
             }
             // Inflate wants more input once it has consumed all of it without filling the output.
             if (stream->avail_in == 0 && stream->avail_out != 0) break;
-            if (status == Z_BUF_ERROR) throw UOZFile::FormatError;
+            if (status == Z_BUF_ERROR) ThrowFormatError(FormatReason::kInflate);
         }
     }
-    if (!ended || produced != size) throw UOZFile::FormatError;
+    if (!ended || produced != size) ThrowFormatError(FormatReason::kInflate);
 }
 
 }  // namespace SLTDLibV2

@@ -8,6 +8,7 @@
 #include "engine/key_wrap.h"
 #include "engine/oz_file_error.h"
 #include "platform/secure_random.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2 {
 namespace {
@@ -18,7 +19,7 @@ SecureBuffer NewWrappedKey(size_t length, std::span<const uint8_t> wrappingKey, 
     const SecureBuffer fresh = NewDataKey(length, source);
     wrapped = WrapDataKey(fresh, wrappingKey);
     std::optional<SecureBuffer> unwrapped = UnwrapDataKey(wrapped, static_cast<uint32_t>(length), wrappingKey);
-    if (!unwrapped) throw UOZFile::FormatError;
+    if (!unwrapped) ThrowFormatError(FormatReason::kKeyMaking);
     return std::move(*unwrapped);
 }
 
@@ -33,7 +34,7 @@ Chunk KeyChunk(uint16_t type, const CipherParameters& cipher, std::vector<uint8_
 
 SecureBuffer NewDataKey(size_t length, RandomSource source) {
     SecureBuffer key(length);
-    if (length == 0 || !source(key.data(), key.size())) throw UOZFile::FormatError;
+    if (length == 0 || !source(key.data(), key.size())) ThrowFormatError(FormatReason::kKeyMaking);
     return key;
 }
 
@@ -57,7 +58,7 @@ KeyChunks MakeKeyChunks(const CJobRecord& job, const CipherParameters& cipher, R
         }
         result.chunks.push_back(KeyChunk(ChunkType::kIdentityCipher, cipher, std::move(wrapped)));
     }
-    if (result.dataKey.empty()) throw UOZFile::FormatError;
+    if (result.dataKey.empty()) ThrowFormatError(FormatReason::kNoKeySlot);
     return result;
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "engine/current_engine.h"
 
 namespace SLTDLibV2 {
 
@@ -16,48 +16,27 @@ void EngineInitialize() {}
 
 uint16_t EngineVersion() { return kEngineVersion; }
 
-bool IsJobRunning() { return CEngineState::Instance().m_busy.Get(); }
+bool IsJobRunning() { return CurrentEngine::IsJobRunning(); }
 
-bool SetNotifyWindow(void* window, uint32_t message) {
-    CEngineState& state = CEngineState::Instance();
-    const bool isWindow = IsNotifyWindow(window);
-    state.m_notifyTarget.Set(isWindow ? NotifyTarget::Window(window) : NotifyTarget{});
-    state.m_notifyMessage.Set(isWindow ? message : 0);
-    return isWindow;
-}
+bool SetNotifyWindow(void* window, uint32_t message) { return CurrentEngine::SetNotifyWindow(window, message); }
 
 void SetNotifyCallback(NotifyCallback callback, void* context, uint32_t message) {
-    CEngineState& state = CEngineState::Instance();
-    state.m_notifyTarget.Set(NotifyTarget::Callback(callback, context));
-    state.m_notifyMessage.Set(message);
+    CurrentEngine::SetNotifyCallback(callback, context, message);
 }
 
-int32_t ClearNotifyWindow() {
-    CEngineState& state = CEngineState::Instance();
-    state.m_notifyTarget.Set(NotifyTarget{});
-    state.m_notifyMessage.Set(0);
-    return 1;
-}
+int32_t ClearNotifyWindow() { return CurrentEngine::ClearNotifyWindow(); }
 
-void GetLastResult(int32_t result[2]) {
-    if (result == nullptr) return;
-    const ResultPair pair = CEngineState::Instance().m_lastResult.Get();
-    result[0] = pair.kind;
-    result[1] = pair.code;
-}
+void GetLastResult(int32_t result[2]) { CurrentEngine::GetLastResult(result); }
 
 uint32_t GetLastResultText(char16_t* buffer, uint32_t bufferBytes) {
-    const std::u16string text = CEngineState::Instance().m_lastResultText.Get();
-    return CopyWideTextOut(text, buffer, bufferBytes);
+    return CurrentEngine::GetLastResultText(buffer, bufferBytes);
 }
 
 void StoreLastResult(int32_t kind, int32_t code, std::u16string_view text) {
-    CEngineState& state = CEngineState::Instance();
-    state.m_lastResult.Set({kind, code});
-    state.m_lastResultText.Set(std::u16string(text));
+    CurrentEngine::Store({kind, code, std::u16string(text)});
 }
 
-void StoreLastResult(const EngineResult& result) { StoreLastResult(result.kind, result.code, result.text); }
+void StoreLastResult(const EngineResult& result) { CurrentEngine::Store(result); }
 
 uint32_t CopyWideTextOut(std::u16string_view text, char16_t* buffer, uint32_t bufferBytes) {
     if (text.empty()) return 0;

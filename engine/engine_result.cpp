@@ -11,20 +11,14 @@ EngineResult ResultOfCurrentException() {
         throw;
     } catch (UOZFile::_tagEroor error) {
         return {ResultKind::kEngine, error == UOZFile::Cancelled ? EngineCode::kCancelled : EngineCode::kJobFailed, {}};
+    } catch (CEngineRefusal refusal) {
+        return {ResultKind::kEngine, refusal.code, {}};
     } catch (const MFCEx::CFileExceptionW& error) {
         return {ResultKind::kOsError, error.m_lOsError, error.m_strFileName};
     } catch (...) {
         const uint32_t lastError = Platform::LastOsError();
         if (lastError != 0) return {ResultKind::kOsError, static_cast<int32_t>(lastError), {}};
         return {ResultKind::kEngine, EngineCode::kNoOsCode, {}};
-    }
-}
-
-int32_t ReturnValueFor(const EngineResult& result) {
-    switch (result.kind) {
-        case ResultKind::kSuccess: return 0;
-        case ResultKind::kEngine: return result.code;
-        default: return -1;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/byte_reader.h"
 #include "engine/byte_writer.h"
 #include "engine/container_format.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2 {
 
@@ -36,11 +37,11 @@ EntryDescriptor DecryptEntryDescriptor(const std::vector<uint8_t>& payload, cons
     SetUpDataCrypter(crypter, cipher, dataKey);
     std::vector<uint8_t> plain(payload.size());
     crypter.Decrypt(payload.data(), plain.data(), payload.size(), 1);
-    if (plain.size() < kDescriptorPlainSize) throw UOZFile::FormatError;
+    if (plain.size() < kDescriptorPlainSize) ThrowFormatError(FormatReason::kDescriptorSize);
 
     const auto digest = CMd5::Digest(plain.data(), kDescriptorDigestedSize);
     if (!std::equal(digest.begin(), digest.end(), plain.begin() + kDescriptorDigestedSize)) {
-        throw UOZFile::FormatError;
+        ThrowFormatError(FormatReason::kDescriptorDigest);
     }
     ByteReader in(plain.data(), kDescriptorDigestedSize);
     EntryDescriptor descriptor;

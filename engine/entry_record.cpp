@@ -4,6 +4,7 @@
 
 #include "engine/byte_reader.h"
 #include "engine/container_format.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV2 {
 
@@ -55,7 +56,7 @@ void ReadNamePayload(ByteReader& in, EntryRecord& record) {
     record.dataOffset = in.ReadU64();
     const uint32_t nameBytes = in.ReadU32();
     if (nameBytes % 2 != 0 || payloadSize != kNamePayloadFixedSize + static_cast<uint64_t>(nameBytes)) {
-        throw UOZFile::FormatError;
+        ThrowFormatError(FormatReason::kSubRecord);
     }
     const uint8_t* name = in.Take(nameBytes);
     record.name.resize(nameBytes / 2);
@@ -75,25 +76,25 @@ EntryRecord ReadRecordBody(ByteReader& in) {
     for (;;) {
         const uint32_t size = in.ReadU32();
         const uint16_t type = in.ReadU16();
-        if (size < kSubRecordHeaderSize || size - kSubRecordHeaderSize > in.Remaining()) throw UOZFile::FormatError;
+        if (size < kSubRecordHeaderSize || size - kSubRecordHeaderSize > in.Remaining()) ThrowFormatError(FormatReason::kSubRecord);
         const size_t payloadSize = size - kSubRecordHeaderSize;
         ByteReader payload(in.Take(payloadSize), payloadSize);
         switch (type) {
             case SubRecordType::kName:
-                if (haveName) throw UOZFile::FormatError;
+                if (haveName) ThrowFormatError(FormatReason::kSubRecord);
                 ReadNamePayload(payload, record);
                 haveName = true;
                 break;
             case SubRecordType::kAttribute:
-                if (payloadSize != kAttributePayloadSize || record.attributeData) throw UOZFile::FormatError;
+                if (payloadSize != kAttributePayloadSize || record.attributeData) ThrowFormatError(FormatReason::kSubRecord);
                 record.attributeData = ReadAttributeData(payload);
                 break;
             case SubRecordType::kStoredLength:
-                if (payloadSize != 8 || record.storedLength) throw UOZFile::FormatError;
+                if (payloadSize != 8 || record.storedLength) ThrowFormatError(FormatReason::kSubRecord);
                 record.storedLength = payload.ReadU64();
                 break;
             case SubRecordType::kEnd:
-                if (in.Remaining() != 0 || !haveName || record.id == 0) throw UOZFile::FormatError;
+                if (in.Remaining() != 0 || !haveName || record.id == 0) ThrowFormatError(FormatReason::kRecordEnd);
                 return record;
             default:
                 break;  // a sub-record this reader does not use
@@ -145,12 +146,12 @@ std::vector<EntryRecord> ParseIndex(const uint8_t* data, size_t indexLength) {
     while (in.Remaining() != 0) {
         const uint32_t recordSize = in.ReadU32();
         if (recordSize < kRecordSizeFieldSize || recordSize - kRecordSizeFieldSize > in.Remaining()) {
-            throw UOZFile::FormatError;
+            ThrowFormatError(FormatReason::kRecordSize);
         }
         const size_t bodySize = recordSize - kRecordSizeFieldSize;
         ByteReader body(in.Take(bodySize), bodySize);
         EntryRecord record = ReadRecordBody(body);
-        if (!ids.insert(record.id).second) throw UOZFile::FormatError;
+        if (!ids.insert(record.id).second) ThrowFormatError(FormatReason::kDuplicateId);
         records.push_back(std::move(record));
     }
     return records;

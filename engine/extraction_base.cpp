@@ -51,19 +51,18 @@ std::u16string JoinPath(const std::u16string& folder, std::u16string_view relati
     return path;
 }
 
+bool UsesContainerSubfolder(bool folder, bool folderPlus, TopLevelShape topLevel, EmptyContainerBase emptyRule) {
+    if (!folder) return false;
+    if (!folderPlus) return true;
+    if (topLevel.count == 0) return emptyRule == EmptyContainerBase::kContainerSubfolder;
+    return !(topLevel.count == 1 && topLevel.firstIsFolder);
+}
+
 std::u16string ChooseBaseFolder(const std::u16string& outputFolder, std::u16string_view containerPath, bool folder,
                                 bool folderPlus, const std::vector<ContainerEntry>& entries) {
-    if (!folder) return outputFolder;
-    if (folderPlus) {
-        size_t topLevel = 0;
-        bool topLevelFolder = false;
-        for (const ContainerEntry& entry : entries) {
-            if (entry.record.parentId != 0) continue;
-            ++topLevel;
-            topLevelFolder = entry.isFolder;
-        }
-        if (topLevel == 0 || (topLevel == 1 && topLevelFolder)) return outputFolder;
-    }
+    const TopLevelShape topLevel = TopLevelShapeOf(
+        entries, [](const ContainerEntry& e) { return e.record.parentId; }, [](const ContainerEntry& e) { return e.isFolder; });
+    if (!UsesContainerSubfolder(folder, folderPlus, topLevel, EmptyContainerBase::kOutputFolder)) return outputFolder;
     const std::u16string name = ContainerSubfolderName(containerPath);
     if (name.empty()) return outputFolder;
     return JoinPath(outputFolder, name);

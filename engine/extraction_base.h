@@ -21,10 +21,36 @@ bool IsDriveRoot(std::u16string_view path);
 // with a separator.
 std::u16string JoinPath(const std::u16string& folder, std::u16string_view relative);
 
-// The base folder. Folder flag off: the output folder. Folder flag on: the container's
-// subfolder of the output folder, except that with folder-plus on the output folder is
-// used when the container's only top-level entry is a folder (or it has none). A container
-// whose name leaves no subfolder name restores into the output folder.
+// What a container holds at its top level, as far as the folder-plus rule asks.
+struct TopLevelShape {
+    size_t count = 0;
+    bool firstIsFolder = false;  // meaningful when count is 1
+};
+
+// The top level of an entry list; parentOf and isFolder read one entry.
+template <class Entries, class ParentOf, class IsFolder>
+TopLevelShape TopLevelShapeOf(const Entries& entries, ParentOf parentOf, IsFolder isFolder) {
+    TopLevelShape shape;
+    for (const auto& entry : entries) {
+        if (parentOf(entry) != 0) continue;
+        if (++shape.count == 1) shape.firstIsFolder = isFolder(entry);
+    }
+    return shape;
+}
+
+// Where a container without any entry goes under folder-plus. The engines differ here on
+// purpose: the current engine restores it straight into the output folder, the legacy
+// engine makes the container's subfolder as its format's earlier versions did. Keep both.
+enum class EmptyContainerBase { kOutputFolder, kContainerSubfolder };
+
+// True when the entries go to the container's subfolder of the output folder: with the
+// folder flag on, except that with folder-plus on the output folder itself is used when the
+// container's only top-level entry is a folder (or, by the engine's rule, when it has none).
+bool UsesContainerSubfolder(bool folder, bool folderPlus, TopLevelShape topLevel, EmptyContainerBase emptyRule);
+
+// The current engine's base folder: the output folder, or its subfolder named after the
+// container by UsesContainerSubfolder. A container whose name leaves no subfolder name
+// restores into the output folder.
 std::u16string ChooseBaseFolder(const std::u16string& outputFolder, std::u16string_view containerPath, bool folder,
                                 bool folderPlus, const std::vector<ContainerEntry>& entries);
 

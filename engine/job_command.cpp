@@ -5,9 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "cipher/secure_buffer.h"
 #include "engine/data_cipher.h"
-#include "engine/job_option_matching.h"
+#include "engine/job_command_grammar.h"
 
 namespace SLTDLibV2 {
 namespace {
@@ -15,15 +14,6 @@ namespace {
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kBlank = u' ';
 
-void Wipe(std::u16string& text) {
-    SecureWipe(text.data(), text.size() * sizeof(char16_t));
-    text.clear();
-}
-
-void Wipe(std::vector<uint8_t>& bytes) {
-    SecureWipe(bytes.data(), bytes.size());
-    bytes.clear();
-}
 
 enum class Option { Ask, Password, Comment, Algorithm, Mode, KeyLength, BlockLength, OutputFolder, Folder, Compress, Identity };
 
@@ -87,6 +77,54 @@ int HexDigitValue(char16_t c) {
 }
 
 bool IsBlankForInteger(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// Fills the record's fields from one option's value.
+bool ApplyOption(CJobRecord& job, Option option, std::u16string& value) {
+    const bool encrypt = job.m_command == JobCommand::kEncrypt;
+    switch (option) {
+        case Option::Ask:
+            return SetFlagPair(value, kAskFlags, job.m_ask, job.m_newerOnly);
+        case Option::Password:
+            WipeText(job.m_password);
+            job.m_password.swap(value);
+            return true;
+        case Option::Comment:
+            job.m_comment = value;
+            return true;
+        case Option::Algorithm:
+        case Option::Mode: {
+            const std::optional<int32_t> id = option == Option::Algorithm ? LookUp(kAlgorithms, value) : LookUp(kModes, value);
+            if (!id) return false;
+            (option == Option::Algorithm ? job.m_algorithmId : job.m_modeId) = *id;
+            return true;
+        }
+        case Option::KeyLength:
+            job.m_keyLength = ReadJobInteger(value);
+            return true;
+        case Option::BlockLength:
+            job.m_blockLength = ReadJobInteger(value);
+            return true;
+        case Option::OutputFolder:
+            job.m_outputFolder = value;
+            return true;
+        case Option::Folder:
+            return SetFlagPair(value, kFolderFlags, job.m_folder, job.m_folderPlus);
+        case Option::Compress:
+            job.m_compress = true;
+            return true;
+        case Option::Identity:
+            if (!encrypt) {
+                job.m_useMachineIdentity = true;
+                return true;
+            }
+            if (std::optional<std::vector<uint8_t>> code = DecodeHexCode(value)) {
+                job.m_identityCodes.push_back(std::move(*code));
+                return true;
+            }
+            return false;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -168,25 +206,10 @@ std::optional<std::vector<uint8_t>> DecodeHexCode(std::u16string_view value) {
 CJobRecord::~CJobRecord() { Reset(); }
 
 void CJobRecord::Reset() {
-    Wipe(m_commandText);
-    for (std::u16string& token : m_tokens) Wipe(token);
-    m_tokens.clear();
-    m_command = JobCommand::kNone;
-    m_firstPath.clear();
-    Wipe(m_password);
-    m_comment.clear();
-    m_inputPaths.clear();
-    m_algorithmId = JobAlgorithm::kAes;
-    m_modeId = JobMode::kCbc;
-    m_keyLength = 16;
-    m_blockLength = 16;
+    ResetSharedFields();
     m_compress = false;
-    m_outputFolder.clear();
-    m_ask = true;
     m_newerOnly = false;
-    m_folder = true;
-    m_folderPlus = false;
-    for (std::vector<uint8_t>& code : m_identityCodes) Wipe(code);
+    for (std::vector<uint8_t>& code : m_identityCodes) WipeText(code);
     m_identityCodes.clear();
     m_useMachineIdentity = false;
 }
@@ -212,97 +235,16 @@ bool CJobRecord::Parse(std::u16string_view command) {
 }
 
 bool CJobRecord::Interpret() {
-    if (m_tokens.empty()) return false;
-    if (EqualsIgnoreCase(m_tokens.front(), u"A")) {
-        m_command = JobCommand::kEncrypt;
-    } else if (EqualsIgnoreCase(m_tokens.front(), u"E")) {
-        m_command = JobCommand::kExtract;
-    } else {
-        return false;
-    }
-    bool haveFirstPath = false;
-    for (size_t i = 1; i < m_tokens.size(); ++i) {
-        const std::u16string& token = m_tokens[i];
-        if (token.front() == u'-') {
-            if (!ApplyOption(token)) return false;
-            continue;
-        }
-        std::u16string path = UnquoteValue(token);
-        if (!haveFirstPath) {
-            m_firstPath = std::move(path);
-            haveFirstPath = true;
-        } else if (m_command == JobCommand::kEncrypt) {
-            m_inputPaths.push_back(std::move(path));
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool CJobRecord::ApplyOption(std::u16string_view token) {
-    const std::u16string_view afterDash = token.substr(1);
-    const auto* row = FindOptionByPrefix(kOptions, afterDash);
-    if (row == nullptr) return false;
-    const bool encrypt = m_command == JobCommand::kEncrypt;
-    if (!(encrypt ? row->withEncrypt : row->withExtract)) return false;
-
-    std::u16string value = UnquoteValue(afterDash.substr(row->name.size()));
-    bool ok = true;
-    switch (row->option) {
-        case Option::Ask:
-            ok = SetFlagPair(value, kAskFlags, m_ask, m_newerOnly);
-            break;
-        case Option::Password:
-            Wipe(m_password);
-            m_password.swap(value);
-            break;
-        case Option::Comment:
-            m_comment = value;
-            break;
-        case Option::Algorithm:
-        case Option::Mode: {
-            const std::optional<int32_t> id =
-                row->option == Option::Algorithm ? LookUp(kAlgorithms, value) : LookUp(kModes, value);
-            if (!id) {
-                ok = false;
-            } else if (row->option == Option::Algorithm) {
-                m_algorithmId = *id;
+    return InterpretJobTokens(
+        m_tokens, kOptions, m_command, [this](Option option, std::u16string& value) { return ApplyOption(*this, option, value); },
+        [this](std::u16string path, bool first) {
+            if (first) {
+                m_firstPath = std::move(path);
             } else {
-                m_modeId = *id;
+                m_inputPaths.push_back(std::move(path));
             }
-            break;
-        }
-        case Option::KeyLength:
-            m_keyLength = ReadJobInteger(value);
-            break;
-        case Option::BlockLength:
-            m_blockLength = ReadJobInteger(value);
-            break;
-        case Option::OutputFolder:
-            m_outputFolder = value;
-            break;
-        case Option::Folder:
-            ok = SetFlagPair(value, kFolderFlags, m_folder, m_folderPlus);
-            break;
-        case Option::Compress:
-            m_compress = true;
-            break;
-        case Option::Identity:
-            if (encrypt) {
-                std::optional<std::vector<uint8_t>> code = DecodeHexCode(value);
-                if (code) {
-                    m_identityCodes.push_back(std::move(*code));
-                } else {
-                    ok = false;
-                }
-            } else {
-                m_useMachineIdentity = true;
-            }
-            break;
-    }
-    Wipe(value);
-    return ok;
+            return true;
+        });
 }
 
 bool CJobRecord::Validate() const {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cipher/secure_buffer.h"
+
 namespace SLTDLibV2 {
 
 namespace JobCommand {
@@ -46,9 +48,62 @@ int32_t ReadJobInteger(std::u16string_view value);
 // ignored. nullopt when any character is not a hexadecimal digit.
 std::optional<std::vector<uint8_t>> DecodeHexCode(std::u16string_view value);
 
+// Wipes a string's characters and empties it.
+template <class Text>
+void WipeText(Text& text) {
+    SecureWipe(text.data(), text.size() * sizeof(typename Text::value_type));
+    text.clear();
+}
+
+// The fields both engines' job records share, in the engine's text type, with their
+// defaults. Each record adds its own (the second "AO" flag among them).
+template <class Text>
+class CJobRecordFields {
+public:
+    Text m_commandText;
+    std::vector<Text> m_tokens;  // as split, doubled quotes still doubled
+    int32_t m_command = JobCommand::kNone;
+    Text m_firstPath;  // container to create ("A") or to read ("E")
+    Text m_password;
+    Text m_comment;
+    std::vector<Text> m_inputPaths;
+    int32_t m_algorithmId = JobAlgorithm::kAes;
+    int32_t m_modeId = JobMode::kCbc;
+    int32_t m_keyLength = 16;
+    int32_t m_blockLength = 16;
+    Text m_outputFolder;
+    bool m_ask = true;          // "AO"
+    bool m_folder = true;       // "EDO"
+    bool m_folderPlus = false;  // "EDO"
+
+protected:
+    CJobRecordFields() = default;
+    ~CJobRecordFields() = default;
+
+    // Back to the defaults; the command text, its tokens and the password are wiped.
+    void ResetSharedFields() {
+        WipeText(m_commandText);
+        for (Text& token : m_tokens) WipeText(token);
+        m_tokens.clear();
+        m_command = JobCommand::kNone;
+        m_firstPath.clear();
+        WipeText(m_password);
+        m_comment.clear();
+        m_inputPaths.clear();
+        m_algorithmId = JobAlgorithm::kAes;
+        m_modeId = JobMode::kCbc;
+        m_keyLength = 16;
+        m_blockLength = 16;
+        m_outputFolder.clear();
+        m_ask = true;
+        m_folder = true;
+        m_folderPlus = false;
+    }
+};
+
 // One job as described by its command. Secrets (the command text, its tokens, the password
 // and the identity codes) are wiped when the record is reset or destroyed.
-class CJobRecord {
+class CJobRecord : public CJobRecordFields<std::u16string> {
 public:
     CJobRecord() = default;
     ~CJobRecord();
@@ -61,29 +116,13 @@ public:
     bool Parse(const char16_t* command);
     void Reset();
 
-    std::u16string m_commandText;
-    std::vector<std::u16string> m_tokens;  // as split, doubled quotes still doubled
-    int32_t m_command = JobCommand::kNone;
-    std::u16string m_firstPath;  // container to create ("A") or to read ("E")
-    std::u16string m_password;
-    std::u16string m_comment;
-    std::vector<std::u16string> m_inputPaths;
-    int32_t m_algorithmId = JobAlgorithm::kAes;
-    int32_t m_modeId = JobMode::kCbc;
-    int32_t m_keyLength = 16;
-    int32_t m_blockLength = 16;
     bool m_compress = false;
-    std::u16string m_outputFolder;
-    bool m_ask = true;           // "AO"
-    bool m_newerOnly = false;    // "AO"
-    bool m_folder = true;        // "EDO"
-    bool m_folderPlus = false;   // "EDO"
+    bool m_newerOnly = false;  // "AO"
     std::vector<std::vector<uint8_t>> m_identityCodes;
     bool m_useMachineIdentity = false;
 
 private:
     bool Interpret();
-    bool ApplyOption(std::u16string_view token);
     bool Validate() const;
 };
 

@@ -214,7 +214,7 @@ void ExerciseLegacyContainer(const Bytes& container) {
         }
         readerSucceeded = true;
     } catch (UOZFile::_tagEroor) {
-    } catch (CJobRefusal) {
+    } catch (SLTDLibV2::CEngineRefusal) {
     } catch (const CFileException&) {
     } catch (SLTDLibV1::_tagENDECRYPTERROR) {
     } catch (UUnicodeUtility::_ThrowCode) {

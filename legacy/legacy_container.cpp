@@ -10,6 +10,7 @@
 #include "engine/container_header.h"
 #include "legacy/legacy_errors.h"
 #include "legacy/legacy_format.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV1 {
 
@@ -81,13 +82,13 @@ std::vector<uint8_t> EncryptLegacyDescriptor(const LegacyDescriptor& descriptor,
 
 LegacyDescriptor DecryptLegacyDescriptor(const std::vector<uint8_t>& payload, const CipherChunk& cipher,
                                          std::span<const uint8_t> dataKey) {
-    if (payload.size() < kDescriptorPlainSize || payload.size() % kBlockLength != 0) throw UOZFile::FormatError;
+    if (payload.size() < kDescriptorPlainSize || payload.size() % kBlockLength != 0) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kDescriptorSize);
     CCrypter crypter;
     SetUpLegacyCrypter(crypter, cipher.algorithmId, cipher.modeId, dataKey);
     std::vector<uint8_t> plain(payload.size());
     crypter.Decrypt(payload.data(), plain.data(), payload.size(), 1);
     const auto digest = CMd5::Digest(plain.data(), kDescriptorDigestedSize);
-    if (!std::equal(digest.begin(), digest.end(), plain.begin() + kDescriptorDigestedSize)) throw UOZFile::FormatError;
+    if (!std::equal(digest.begin(), digest.end(), plain.begin() + kDescriptorDigestedSize)) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kDescriptorDigest);
     SLTDLibV2::ByteReader in(plain.data(), kDescriptorDigestedSize);
     LegacyDescriptor descriptor;
     descriptor.dataAreaOffset = in.ReadU64();

@@ -2,49 +2,26 @@
 
 #include <memory>
 
+#include "engine/format_error.h"
 #include "engine/key_wrap.h"
 #include "engine/mfcex/file_system.h"
 #include "legacy/ansi_file.h"
 #include "legacy/legacy_container.h"
 #include "legacy/legacy_container_reader.h"
-#include "legacy/legacy_engine_state.h"
+#include "legacy/legacy_engine.h"
 #include "legacy/legacy_format.h"
 #include "legacy/legacy_notifier.h"
-#include "legacy/legacy_result.h"
-#include "platform/os_error.h"
 
 namespace SLTDLibV1 {
 namespace {
 
 using namespace LegacyFormat;
-
-CLegacyEngineState& State() { return CLegacyEngineState::Instance(); }
-
-int32_t Store(const LegacyResult& result) {
-    State().StoreResult(result.kind, result.code, result.text);
-    switch (result.kind) {
-        case LegacyResultKind::kSuccess: return 0;
-        case LegacyResultKind::kEngine: return result.code;
-        default: return -1;
-    }
-}
-
-// Runs the body as a job runs: any failure becomes the result pair.
-template <typename Body>
-LegacyResult RunGuarded(const std::string& path, Body body) {
-    Platform::SetLastOsError(0);
-    try {
-        body();
-    } catch (...) {
-        return LegacyResultOfCurrentException(path);
-    }
-    return {};
-}
+namespace EngineCode = SLTDLibV2::EngineCode;
 
 // The container opened, unlocked and its index read. A folder or a file without the magic
 // is refused with (1,1) and another version with (1,2) before the reader takes it.
 std::unique_ptr<CLegacyContainerReader> ReadIndexOf(const std::string& path, const char* password) {
-    if (SLTDLibV2::MFCEx::IsDirectory(WidePath(path))) throw CJobRefusal{LegacyCode::kNotContainer};
+    if (SLTDLibV2::MFCEx::IsDirectory(WidePath(path))) throw SLTDLibV2::CEngineRefusal{EngineCode::kNotContainer};
     auto reader = std::make_unique<CLegacyContainerReader>(path, CLegacyContainerReader::ForeignFile::kRefuse);
     reader->Unlock(password != nullptr ? password : "");
     reader->ReadIndex();
@@ -94,7 +71,7 @@ bool LegacyPasswordOpensKeySlot(const SLTDLibV2::ContainerKeySlot& slot, const c
 int32_t ListContainer(const char* containerPath, const char* password, std::vector<LegacyListedEntry>& entries) {
     entries.clear();
     const std::string path = containerPath != nullptr ? containerPath : "";
-    return Store(RunGuarded(path, [&] {
+    return LegacyEngine::Store(LegacyEngine::RunGuarded(path, [&] {
         const std::unique_ptr<CLegacyContainerReader> reader = ReadIndexOf(path, password);
         std::vector<LegacyListedEntry> listed;
         listed.reserve(reader->Entries().size());
@@ -110,8 +87,8 @@ int32_t ListContainer(const char* containerPath, const char* password, std::vect
 int32_t TestContainer(const char* containerPath, const char* password, std::vector<LegacyEntryTestFailure>& failures) {
     failures.clear();
     const std::string path = containerPath != nullptr ? containerPath : "";
-    LegacyNotifier notifier(State().m_notifyTarget.Get(), State().m_notifyMessage.Get());
-    const LegacyResult result = RunGuarded(path, [&] {
+    LegacyNotifier notifier = LegacyEngine::NotifierForJob();
+    const LegacyResult result = LegacyEngine::RunGuarded(path, [&] {
         const std::unique_ptr<CLegacyContainerReader> opened = ReadIndexOf(path, password);
         CLegacyContainerReader& reader = *opened;
 
@@ -129,20 +106,16 @@ int32_t TestContainer(const char* containerPath, const char* password, std::vect
                 reader.ReadContents(entry, sink);
             } catch (UOZFile::_tagEroor error) {
                 if (error == UOZFile::Cancelled) throw;
-                failures.push_back({entry.relativePath, LegacyCode::kJobFailed});
+                failures.push_back({entry.relativePath, EngineCode::kJobFailed});
                 // The rest of a damaged entry still counts as gone through.
                 progress.totalDone += progress.itemSize - progress.itemDone;
             }
             notifier.Send(LegacyNotify::kEntryEnd, progress);
         }
-        if (!failures.empty()) throw UOZFile::FormatError;
+        if (!failures.empty()) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kDamagedEntries);
     });
-    const int32_t returned = Store(result);
-    try {
-        notifier.JobEnd(LegacyNotify::kDecryptEnd, {result.kind == LegacyResultKind::kSuccess ? 1 : 0, path.c_str()});
-    } catch (...) {
-        // The answer to the job-end notification does not matter; the result is stored.
-    }
+    const int32_t returned = LegacyEngine::Store(result);
+    LegacyEngine::SendJobEnd(notifier, LegacyNotify::kDecryptEnd, result, path.c_str());
     return returned;
 }
 

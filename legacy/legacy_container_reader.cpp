@@ -10,7 +10,8 @@
 #include "legacy/ansi_path.h"
 #include "legacy/legacy_errors.h"
 #include "legacy/legacy_format.h"
-#include "legacy/legacy_result.h"
+#include "engine/engine_result.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV1 {
 
@@ -35,21 +36,22 @@ CLegacyContainerReader::CLegacyContainerReader(const std::string& path, ForeignF
     const size_t got = m_file.ReadAt(0, header, sizeof header);
     const LegacyHeaderKind kind = ClassifyLegacyHeader(header, got);
     if (kind != LegacyHeaderKind::Legacy && foreign == ForeignFile::kRefuse) {
-        throw CJobRefusal{kind == LegacyHeaderKind::OtherVersion ? LegacyCode::kBadVersion : LegacyCode::kNotContainer};
+        throw SLTDLibV2::CEngineRefusal{kind == LegacyHeaderKind::OtherVersion ? SLTDLibV2::EngineCode::kBadVersion
+                                                                              : SLTDLibV2::EngineCode::kNotContainer};
     }
-    if (kind != LegacyHeaderKind::Legacy) throw UOZFile::FormatError;
+    if (kind != LegacyHeaderKind::Legacy) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kNotLegacy);
     CAnsiFileSource source(m_file);
     m_directory = ReadLegacyDirectory(source, m_length);
 }
 
 void CLegacyContainerReader::Unlock(std::string_view password) {
-    if (!m_directory.cipher || !m_directory.entry) throw UOZFile::FormatError;
+    if (!m_directory.cipher || !m_directory.entry) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kNoCipherOrEntryChunk);
     m_cipher = SLTDLibV2::ParseCipherChunkPayload(m_directory.cipher->payload);
-    if (!IsLegacyCipher(m_cipher)) throw UOZFile::FormatError;
+    if (!IsLegacyCipher(m_cipher)) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kCipherParameters);
     const SecureBuffer passwordKey = LegacyPasswordKey(password);
     std::optional<SecureBuffer> key =
         SLTDLibV2::UnwrapDataKey(m_cipher.wrappedKey, kKeyLength, {passwordKey.data(), passwordKey.size()});
-    if (!key) throw CJobRefusal{LegacyCode::kWrongPassword};
+    if (!key) throw SLTDLibV2::CEngineRefusal{SLTDLibV2::EngineCode::kWrongPassword};
     m_dataKey = std::move(*key);
 }
 
@@ -57,7 +59,7 @@ void CLegacyContainerReader::ReadExactly(uint64_t offset, uint8_t* buffer, size_
     size_t got = 0;
     while (got < count) {
         const size_t n = m_file.ReadAt(offset + got, buffer + got, count - got);
-        if (n == 0) throw UOZFile::FormatError;
+        if (n == 0) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kTruncated);
         got += n;
     }
 }
@@ -68,7 +70,7 @@ void CLegacyContainerReader::ReadIndex() {
     const LegacyDescriptor& d = m_descriptor;
     if (d.dataAreaOffset > m_length || d.dataAreaLength > m_length - d.dataAreaOffset ||
         d.indexLength > d.dataAreaLength || RoundUpToBlock(d.indexLength, kBlockLength) > d.dataAreaLength) {
-        throw UOZFile::FormatError;
+        SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kDataArea);
     }
     // Bounded by the container's length, checked above.
     std::vector<uint8_t> index(static_cast<size_t>(RoundUpToBlock(d.indexLength, kBlockLength)));
@@ -92,18 +94,18 @@ void CLegacyContainerReader::ValidateEntries() {
     uint64_t previousId = 0;
     for (LegacyEntry& entry : m_entries) {
         const LegacyEntryRecord& record = entry.record;
-        if (record.id <= previousId) throw UOZFile::FormatError;
+        if (record.id <= previousId) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kIdOrder);
         previousId = record.id;
-        if (!IsAcceptableLegacyName(record.name)) throw UOZFile::FormatError;
+        if (!IsAcceptableLegacyName(record.name)) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kEntryName);
 
         std::string parentPath;
         if (record.parentId != 0) {
             const auto parent = folders.find(record.parentId);
-            if (parent == folders.end()) throw UOZFile::FormatError;
+            if (parent == folders.end()) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kParent);
             parentPath = m_entries[parent->second].relativePath;
         }
         entry.relativePath = parentPath.empty() ? record.name : JoinAnsiPath(parentPath, record.name);
-        if (entry.relativePath.size() > kMaxRelativePathLength) throw UOZFile::FormatError;
+        if (entry.relativePath.size() > kMaxRelativePathLength) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kPathTooLong);
 
         if (record.isFolder) {
             folders.emplace(record.id, static_cast<size_t>(&entry - m_entries.data()));
@@ -111,7 +113,7 @@ void CLegacyContainerReader::ValidateEntries() {
             const uint64_t stored = RoundUpToBlock(record.FileSize(), kBlockLength);
             if (record.dataOffset < contentsStart || record.dataOffset > dataAreaEnd ||
                 stored > dataAreaEnd - record.dataOffset) {
-                throw UOZFile::FormatError;
+                SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kContentsBounds);
             }
         }
     }

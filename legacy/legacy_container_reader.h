@@ -25,7 +25,7 @@ public:
     // What the constructor does with a file that is no legacy container.
     enum class ForeignFile {
         kFormatError,  // the format error, as for any damage
-        kRefuse,       // CJobRefusal{1} without the magic, CJobRefusal{2} for another version
+        kRefuse,       // a refusal with code 1 without the magic, code 2 for another version
     };
 
     // Opens the container for reading (others may read, not write) and reads its header and
@@ -35,7 +35,7 @@ public:
 
     // Checks the cipher chunk and unwraps the data key with the password. The format error
     // when there is no (well-formed) cipher chunk or its parameters are not the format's;
-    // CJobRefusal{6} when the password does not unwrap the key.
+    // CEngineRefusal{6} when the password does not unwrap the key.
     void Unlock(std::string_view password);
 
     // Decrypts the descriptor and the index. The format error unless the data area lies

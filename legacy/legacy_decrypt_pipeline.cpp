@@ -36,21 +36,16 @@ private:
     uint64_t m_offset = 0;
 };
 
-// The folder the entries go to: the output folder, or with the folder flag its subfolder
-// named after the container ("report.doc.lock" gives "report") - except with folder-plus
-// when the container's only top-level entry is a folder. A container whose name leaves no
+// The folder the entries go to: the output folder, or its subfolder named after the
+// container ("report.doc.lock" gives "report") by the shared folder rule, with this
+// engine's rule for a container without entries. A container whose name leaves no
 // subfolder name restores into the output folder.
 std::string ChooseBaseFolder(const CLegacyJobRecord& job, const std::vector<LegacyEntry>& entries) {
-    if (!job.m_folder) return job.m_outputFolder;
-    if (job.m_folderPlus) {
-        size_t topLevel = 0;
-        bool topLevelFolder = false;
-        for (const LegacyEntry& entry : entries) {
-            if (entry.record.parentId != 0) continue;
-            ++topLevel;
-            topLevelFolder = entry.record.isFolder;
-        }
-        if (topLevel == 1 && topLevelFolder) return job.m_outputFolder;
+    const SLTDLibV2::TopLevelShape topLevel = SLTDLibV2::TopLevelShapeOf(
+        entries, [](const LegacyEntry& e) { return e.record.parentId; }, [](const LegacyEntry& e) { return e.record.isFolder; });
+    if (!SLTDLibV2::UsesContainerSubfolder(job.m_folder, job.m_folderPlus, topLevel,
+                                           SLTDLibV2::EmptyContainerBase::kContainerSubfolder)) {
+        return job.m_outputFolder;
     }
     const std::string name = AnsiCodePage::FromWide(SLTDLibV2::ContainerSubfolderName(WidePath(job.m_firstPath)));
     if (name.empty()) return job.m_outputFolder;

@@ -1,7 +1,9 @@
 #pragma once
 // The plain functions through which the application and the command-line tool use the
 // legacy engine. Strings are 8-bit, in the ANSI code page. None of them throws. RunJob and
-// the container queries store their result pair and text; the others leave them alone.
+// the container queries store their result pair and text; the others leave them alone. A
+// handle that this engine did not hand out - null, the current engine's, a closed one - is
+// refused with (1,-1) and the query's failure value.
 #include <cstdint>
 
 #include "engine/notify_target.h"
@@ -48,7 +50,7 @@ int32_t ProbeContainer(const char* path);
 // An open read-only container when the file begins with the magic (any version); else null
 // with (1,1) (or (2, error)).
 LegacyContainerHandle OpenContainer(const char* path);
-// Closes and frees the handle: 0, or -1 for no handle.
+// Closes and frees the handle: 0, or -1 for a refused handle.
 int32_t CloseContainer(LegacyContainerHandle handle);
 // 1 when the version is 1 and the cipher chunk says AES with key and block length 16; else
 // 0 with (1,2).

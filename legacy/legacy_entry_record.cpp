@@ -5,6 +5,7 @@
 #include "engine/byte_reader.h"
 #include "legacy/legacy_errors.h"
 #include "legacy/legacy_format.h"
+#include "engine/format_error.h"
 
 namespace SLTDLibV1 {
 
@@ -38,22 +39,22 @@ std::vector<LegacyEntryRecord> ParseLegacyIndex(const uint8_t* index, size_t ind
     SLTDLibV2::ByteReader in(index, indexLength);
     while (in.Remaining() > 0) {
         const uint32_t size = in.ReadU32();
-        if (size < kFolderRecordFixedSize || size - 4 > in.Remaining()) throw UOZFile::FormatError;
+        if (size < kFolderRecordFixedSize || size - 4 > in.Remaining()) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kRecordSize);
         SLTDLibV2::ByteReader body(in.Take(size - 4), size - 4);
         LegacyEntryRecord record;
         record.id = body.ReadU64();
         record.parentId = body.ReadU64();
         uint8_t kind = 0;
         body.ReadBytes(&kind, 1);
-        if (kind != kKindFile && kind != kKindFolder) throw UOZFile::FormatError;
+        if (kind != kKindFile && kind != kKindFolder) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kEntryKind);
         record.isFolder = kind == kKindFolder;
 
         const auto* name = body.Take(0);
         const void* zero = std::memchr(name, 0, body.Remaining());
-        if (zero == nullptr) throw UOZFile::FormatError;
+        if (zero == nullptr) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kNameUnterminated);
         const size_t nameLength = static_cast<size_t>(static_cast<const uint8_t*>(zero) - name);
         if (size != (record.isFolder ? kFolderRecordFixedSize : kFileRecordFixedSize) + nameLength) {
-            throw UOZFile::FormatError;
+            SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kRecordSize);
         }
         record.name.assign(reinterpret_cast<const char*>(name), nameLength);
         body.Skip(nameLength + 1);

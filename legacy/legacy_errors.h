@@ -29,13 +29,3 @@ public:
 };
 
 }  // namespace SLTDLibV1
-
-namespace SLTDLibV1 {
-
-// A job refused with an engine code of its own (a password that does not unwrap the data
-// key: code 6).
-struct CJobRefusal {
-    int32_t code;
-};
-
-}  // namespace SLTDLibV1

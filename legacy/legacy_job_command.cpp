@@ -4,9 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "cipher/secure_buffer.h"
-#include "engine/job_command.h"
-#include "engine/job_option_matching.h"
+#include "engine/job_command_grammar.h"
 #include "legacy/ansi_text.h"
 
 namespace SLTDLibV1 {
@@ -17,17 +15,12 @@ using SLTDLibV2::kAskFlags;
 using SLTDLibV2::kFolderFlags;
 using SLTDLibV2::OptionRow;
 using SLTDLibV2::SetFlagPair;
+using SLTDLibV2::WipeText;
 
 // The command is handled as one code per character (ToAnsiCharCodes), so the current
 // engine's tokenizer and value rules apply character-wise: a double-byte character is one
 // code that can never equal a blank or a quote.
 using Codes = std::u16string;
-
-template <class Text>
-void Wipe(Text& text) {
-    SecureWipe(text.data(), text.size() * sizeof(typename Text::value_type));
-    text.clear();
-}
 
 enum class Option { Ask, Password, Comment, Algorithm, Mode, KeyLength, BlockLength, OutputFolder, Folder };
 
@@ -45,32 +38,46 @@ constexpr std::array<OptionRow<Option>, 9> kOptions = {{
 }};
 
 // The single names of the algorithm and mode tables.
-constexpr int32_t kAes = 2;
-constexpr int32_t kCbc = 2;
-
+constexpr int32_t kAes = SLTDLibV2::JobAlgorithm::kAes;
+constexpr int32_t kCbc = SLTDLibV2::JobMode::kCbc;
+// Fills the record's fields from one option's value. Only AES in CBC mode can be named.
+bool ApplyOption(CLegacyJobRecord& job, Option option, const Codes& value) {
+    switch (option) {
+        case Option::Ask:
+            return SetFlagPair(value, kAskFlags, job.m_ask, job.m_overwriteAll);
+        case Option::Password:
+            WipeText(job.m_password);
+            job.m_password = FromAnsiCharCodes(value);
+            return true;
+        case Option::Comment:
+            job.m_comment = FromAnsiCharCodes(value);
+            return true;
+        case Option::Algorithm:
+            return EqualsIgnoreCase(value, u"AES");
+        case Option::Mode:
+            return EqualsIgnoreCase(value, u"CBC");
+        case Option::KeyLength:
+            job.m_keyLength = SLTDLibV2::ReadJobInteger(value);
+            return true;
+        case Option::BlockLength:
+            job.m_blockLength = SLTDLibV2::ReadJobInteger(value);
+            return true;
+        case Option::OutputFolder:
+            job.m_outputFolder = FromAnsiCharCodes(value);
+            return true;
+        case Option::Folder:
+            return SetFlagPair(value, kFolderFlags, job.m_folder, job.m_folderPlus);
+    }
+    return false;
+}
 
 }  // namespace
 
 CLegacyJobRecord::~CLegacyJobRecord() { Reset(); }
 
 void CLegacyJobRecord::Reset() {
-    Wipe(m_commandText);
-    for (std::string& token : m_tokens) Wipe(token);
-    m_tokens.clear();
-    m_command = LegacyCommand::kNone;
-    m_firstPath.clear();
-    Wipe(m_password);
-    m_comment.clear();
-    m_inputPaths.clear();
-    m_algorithmId = kAes;
-    m_modeId = kCbc;
-    m_keyLength = 16;
-    m_blockLength = 16;
-    m_outputFolder.clear();
-    m_ask = true;
+    ResetSharedFields();
     m_overwriteAll = false;
-    m_folder = true;
-    m_folderPlus = false;
 }
 
 bool CLegacyJobRecord::Parse(const char* command) {
@@ -86,86 +93,28 @@ bool CLegacyJobRecord::Parse(std::string_view command) {
     m_commandText.assign(command);
     Codes codes = ToAnsiCharCodes(m_commandText);
     std::optional<std::vector<Codes>> tokens = SLTDLibV2::TokenizeJobCommand(codes);
-    Wipe(codes);
+    WipeText(codes);
     bool ok = false;
     if (tokens) {
         for (const Codes& token : *tokens) m_tokens.push_back(FromAnsiCharCodes(token));
         ok = Interpret(*tokens) && Validate();
-        for (Codes& token : *tokens) Wipe(token);
+        for (Codes& token : *tokens) WipeText(token);
     }
     if (!ok) Reset();
     return ok;
 }
 
 bool CLegacyJobRecord::Interpret(const std::vector<Codes>& tokens) {
-    if (tokens.empty()) return false;
-    if (EqualsIgnoreCase(tokens.front(), u"A")) {
-        m_command = LegacyCommand::kEncrypt;
-    } else if (EqualsIgnoreCase(tokens.front(), u"E")) {
-        m_command = LegacyCommand::kExtract;
-    } else {
-        return false;
-    }
-    bool haveFirstPath = false;
-    for (size_t i = 1; i < tokens.size(); ++i) {
-        const Codes& token = tokens[i];
-        if (token.front() == u'-') {
-            if (!ApplyOption(token)) return false;
-            continue;
-        }
-        std::string path = FromAnsiCharCodes(SLTDLibV2::UnquoteValue(token));
-        if (!haveFirstPath) {
-            m_firstPath = std::move(path);
-            haveFirstPath = true;
-        } else if (m_command == LegacyCommand::kEncrypt) {
-            m_inputPaths.push_back(std::move(path));
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool CLegacyJobRecord::ApplyOption(std::u16string_view token) {
-    const std::u16string_view afterDash = token.substr(1);
-    const auto* row = SLTDLibV2::FindOptionByPrefix(kOptions, afterDash);
-    if (row == nullptr) return false;
-    if (!(m_command == LegacyCommand::kEncrypt ? row->withEncrypt : row->withExtract)) return false;
-
-    Codes value = SLTDLibV2::UnquoteValue(afterDash.substr(row->name.size()));
-    bool ok = true;
-    switch (row->option) {
-        case Option::Ask:
-            ok = SetFlagPair(value, kAskFlags, m_ask, m_overwriteAll);
-            break;
-        case Option::Password:
-            Wipe(m_password);
-            m_password = FromAnsiCharCodes(value);
-            break;
-        case Option::Comment:
-            m_comment = FromAnsiCharCodes(value);
-            break;
-        case Option::Algorithm:
-            ok = EqualsIgnoreCase(value, u"AES");
-            break;
-        case Option::Mode:
-            ok = EqualsIgnoreCase(value, u"CBC");
-            break;
-        case Option::KeyLength:
-            m_keyLength = SLTDLibV2::ReadJobInteger(value);
-            break;
-        case Option::BlockLength:
-            m_blockLength = SLTDLibV2::ReadJobInteger(value);
-            break;
-        case Option::OutputFolder:
-            m_outputFolder = FromAnsiCharCodes(value);
-            break;
-        case Option::Folder:
-            ok = SetFlagPair(value, kFolderFlags, m_folder, m_folderPlus);
-            break;
-    }
-    Wipe(value);
-    return ok;
+    return SLTDLibV2::InterpretJobTokens(
+        tokens, kOptions, m_command, [this](Option option, Codes& value) { return ApplyOption(*this, option, value); },
+        [this](const Codes& path, bool first) {
+            if (first) {
+                m_firstPath = FromAnsiCharCodes(path);
+            } else {
+                m_inputPaths.push_back(FromAnsiCharCodes(path));
+            }
+            return true;
+        });
 }
 
 bool CLegacyJobRecord::Validate() const {

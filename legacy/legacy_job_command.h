@@ -8,17 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/job_command.h"
+
 namespace SLTDLibV1 {
 
-namespace LegacyCommand {
-inline constexpr int32_t kNone = 0;
-inline constexpr int32_t kEncrypt = 1;  // "A"
-inline constexpr int32_t kExtract = 2;  // "E"
-}  // namespace LegacyCommand
+// The commands are the current engine's: 1 encrypt ("A"), 2 extract ("E").
+namespace LegacyCommand = SLTDLibV2::JobCommand;
 
 // One job as its command describes it. The command text, its tokens and the password are
 // wiped when the record is reset or destroyed.
-class CLegacyJobRecord {
+class CLegacyJobRecord : public SLTDLibV2::CJobRecordFields<std::string> {
 public:
     CLegacyJobRecord() = default;
     ~CLegacyJobRecord();
@@ -31,26 +30,10 @@ public:
     bool Parse(const char* command);
     void Reset();
 
-    std::string m_commandText;
-    std::vector<std::string> m_tokens;
-    int32_t m_command = LegacyCommand::kNone;
-    std::string m_firstPath;  // container to create ("A") or to read ("E")
-    std::string m_password;
-    std::string m_comment;
-    std::vector<std::string> m_inputPaths;
-    int32_t m_algorithmId = 2;
-    int32_t m_modeId = 2;
-    int32_t m_keyLength = 16;
-    int32_t m_blockLength = 16;
-    std::string m_outputFolder;
-    bool m_ask = true;           // "AO"
-    bool m_overwriteAll = false; // "AO"
-    bool m_folder = true;        // "EDO"
-    bool m_folderPlus = false;   // "EDO"
+    bool m_overwriteAll = false;  // "AO"
 
 private:
     bool Interpret(const std::vector<std::u16string>& tokens);
-    bool ApplyOption(std::u16string_view token);
     bool Validate() const;
 };
 

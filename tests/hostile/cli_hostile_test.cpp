@@ -9,7 +9,7 @@
 #include "cli/process_runner.h"
 #include "engine/container_builder.h"
 #include "hostile/hostile_fixture.h"
-#include "hostile/legacy_hostile_builder.h"
+#include "legacy/legacy_container_oracle.h"
 #include "platform/utf.h"
 
 namespace HostileTest {
@@ -105,7 +105,9 @@ TEST_F(CliHostileTest, ReadingCommandsReportDamageAndExtractStaysInside) {
 // another version - the key check before a job must not take it for one.
 TEST_F(CliHostileTest, ADamagedDirectoryIsReportedAsDamagedByEveryCommand) {
     Bytes current = BuildContainer(Plan({File(1, 0, u"a", "x")}));
-    Bytes legacy = BuildLegacy({LegacyFile(1, 0, "a", "x")});
+    LegacyTest::LegacyBuilder legacyBuilder;
+    legacyBuilder.entries = {LegacyTest::Entry(1, 0, false, "a", "x")};
+    const Bytes legacy = legacyBuilder.Build();
     const struct {
         const char* what;
         Bytes container;
@@ -131,7 +133,9 @@ TEST_F(CliHostileTest, ADamagedDirectoryIsReportedAsDamagedByEveryCommand) {
 }
 
 TEST_F(CliHostileTest, AHostileLegacyContainerIsRefusedWithoutWritingAnything) {
-    WriteContainer(BuildLegacy({LegacyFolder(1, 0, ".."), LegacyFile(2, 1, "escaped", "x")}));
+    LegacyTest::LegacyBuilder builder;
+    builder.entries = {LegacyTest::Entry(1, 0, true, ".."), LegacyTest::Entry(2, 1, false, "escaped", "x")};
+    WriteContainer(builder.Build());
     const CliTest::ProcessResult result =
         Vaultrix({u"extract", u"-q", u"-p", u"pass", u"-o", Output(), u"--into-output", Container()});
     EXPECT_EQ(result.exitCode, 5) << result.err;

@@ -1,6 +1,7 @@
 // Damaged chunk directories, entry descriptors and indexes of current containers, and names
 // and folder chains no file system should see: each decryption job ends in the format error
-// before anything is created, whichever folder rule it runs with.
+// before anything is created, whichever folder rule it runs with, and the check meant to
+// refuse it is the one that fired.
 #include <cctype>
 #include <functional>
 #include <string>
@@ -10,12 +11,14 @@
 #include "engine/byte_reader.h"
 #include "engine/container_builder.h"
 #include "engine/engine_api.h"
+#include "engine/format_error.h"
 #include "hostile/hostile_fixture.h"
 
 namespace HostileTest {
 namespace {
 
 using namespace ContainerBuild;
+using SLTDLibV2::FormatReason;
 
 struct JobResult {
     int32_t returned, kind, code;
@@ -82,6 +85,7 @@ Bytes Named(const std::u16string& name) {
 struct HostileCase {
     const char* what;
     std::function<Bytes()> make;
+    FormatReason reason;  // the check meant to refuse the container
 };
 
 const std::vector<HostileCase>& Cases() {
@@ -90,61 +94,61 @@ const std::vector<HostileCase>& Cases() {
              Bytes f = BuildContainer(Sample());
              StoreLittleEndian32(f.data() + ContainerFormat::kHeaderSize, 5);
              return f;
-         }},
+         }, FormatReason::kChunkSize},
         {"a chunk running past the file", [] {
              Bytes f = BuildContainer(Sample());
              StoreLittleEndian32(f.data() + ContainerFormat::kHeaderSize, static_cast<uint32_t>(f.size()));
              return f;
-         }},
+         }, FormatReason::kChunkSize},
         {"no end chunk", [] {
              Bytes f = BuildContainer(Sample());
              f.resize(ChunkOffsets(f).back());
              return f;
-         }},
+         }, FormatReason::kNoEndChunk},
         {"a second entry chunk", [] {
              Bytes f = BuildContainer(Sample());
              const size_t entry = ChunkOfType(f, ContainerFormat::ChunkType::kEntry);
              const Bytes copy(f.begin() + entry, f.begin() + entry + LoadLittleEndian32(f.data() + entry));
              f.insert(f.begin() + ChunkOffsets(f).back(), copy.begin(), copy.end());
              return f;
-         }},
+         }, FormatReason::kEntryChunkTwice},
         {"no key slot at all", [] {
              ContainerPlan plan = Sample();
              plan.password.clear();
              return BuildContainer(plan);
-         }},
+         }, FormatReason::kNoUsableKey},
         {"a key slot with a mode this engine cannot use", [] {
              Bytes f = BuildContainer(Sample());
              StoreLittleEndian32(f.data() + ChunkOfType(f, ContainerFormat::ChunkType::kCipher) + 6 + 12, 1);
              return f;
-         }},
-        {"a data area starting past the end", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t n) { d.dataAreaOffset = n + 16; }); }},
-        {"a data area running past the end", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t n) { d.dataAreaLength = n; }); }},
-        {"a data area wrapping around", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t) { d.dataAreaLength = ~0ull - 8; }); }},
+         }, FormatReason::kNoUsableKey},
+        {"a data area starting past the end", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t n) { d.dataAreaOffset = n + 16; }); }, FormatReason::kDataArea},
+        {"a data area running past the end", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t n) { d.dataAreaLength = n; }); }, FormatReason::kDataArea},
+        {"a data area wrapping around", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t) { d.dataAreaLength = ~0ull - 8; }); }, FormatReason::kDataArea},
         {"an index longer than the data area", [] {
              return WithDescriptor([](EntryDescriptor& d, uint64_t) { d.indexLength = d.dataAreaLength + 1; });
-         }},
-        {"an index length of 2^63", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t) { d.indexLength = 1ull << 63; }); }},
-        {"an index length splitting the last record", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t) { d.indexLength -= 1; }); }},
+         }, FormatReason::kDataArea},
+        {"an index length of 2^63", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t) { d.indexLength = 1ull << 63; }); }, FormatReason::kDataArea},
+        {"an index length splitting the last record", [] { return WithDescriptor([](EntryDescriptor& d, uint64_t) { d.indexLength -= 1; }); }, FormatReason::kRecordSize},
         {"a container cut inside the index", [] {
              Bytes f = BuildContainer(Sample());
              f.resize(SampleDataArea() + 16);
              return f;
-         }},
-        {"a name ending in a dot", [] { return Named(u"a."); }},
-        {"a name ending in a blank", [] { return Named(u"a "); }},
-        {"a device name with an extension", [] { return Named(u"aux.txt"); }},
-        {"a device name with a superscript digit", [] { return Named(u"LPT\u00B9"); }},
-        {"a control character", [] { return Named(u"a\u0001b"); }},
-        {"a zero character", [] { return Named(std::u16string(u"a\0b", 3)); }},
-        {"an unpaired surrogate", [] { return Named(u"a\xD800z"); }},
-        {"a long-path prefix", [] { return Named(u"\\\\?\\C:"); }},
+         }, FormatReason::kDataArea},
+        {"a name ending in a dot", [] { return Named(u"a."); }, FormatReason::kEntryName},
+        {"a name ending in a blank", [] { return Named(u"a "); }, FormatReason::kEntryName},
+        {"a device name with an extension", [] { return Named(u"aux.txt"); }, FormatReason::kEntryName},
+        {"a device name with a superscript digit", [] { return Named(u"LPT\u00B9"); }, FormatReason::kEntryName},
+        {"a control character", [] { return Named(u"a\u0001b"); }, FormatReason::kEntryName},
+        {"a zero character", [] { return Named(std::u16string(u"a\0b", 3)); }, FormatReason::kEntryName},
+        {"an unpaired surrogate", [] { return Named(u"a\xD800z"); }, FormatReason::kEntryName},
+        {"a long-path prefix", [] { return Named(u"\\\\?\\C:"); }, FormatReason::kEntryName},
         {"a chain of names longer than any path", [] {
              ContainerPlan plan;
              const std::u16string name(200, u'n');
              for (uint64_t id = 1; id <= 170; ++id) plan.entries.push_back(Folder(id, id - 1, name));
              return BuildContainer(plan);
-         }},
+         }, FormatReason::kPathTooLong},
     };
     return cases;
 }
@@ -169,11 +173,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CurrentHostile,
                              return name + "_edo" + std::to_string(std::get<1>(info.param));
                          });
 
-TEST_P(CurrentHostile, EndsInTheFormatErrorBeforeCreatingAnything) {
+TEST_P(CurrentHostile, EndsInTheFormatErrorOfItsOwnCheckBeforeCreatingAnything) {
     const auto [index, folderRule] = GetParam();
     WriteContainer(Cases()[index].make());
     MakeOutput();
     EXPECT_EQ(Extract(folderRule), kFormatError);
+    EXPECT_EQ(static_cast<int>(SLTDLibV2::LastFormatErrorReason()), static_cast<int>(Cases()[index].reason));
     EXPECT_EQ(Items(), kUntouched);
 }
 

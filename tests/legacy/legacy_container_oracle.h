@@ -72,6 +72,7 @@ struct BuiltEntry {
     // Hostile variations.
     std::optional<uint8_t> kind;              // written instead of 0/1
     std::optional<uint64_t> dataOffset;       // instead of the true offset
+    std::optional<uint64_t> recordedSize;     // instead of the contents' size
     int32_t recordSizeDelta = 0;              // added to the record size field
 };
 
@@ -133,8 +134,9 @@ struct LegacyBuilder {
         PutU64(r, e.lastWrite - 30000000);  // creation
         PutU64(r, e.lastWrite + 10000000);  // last access
         PutU64(r, e.lastWrite);
-        PutU32(r, static_cast<uint32_t>(static_cast<uint64_t>(e.contents.size()) >> 32));
-        PutU32(r, static_cast<uint32_t>(e.contents.size()));
+        const uint64_t fileSize = e.recordedSize.value_or(e.contents.size());
+        PutU32(r, static_cast<uint32_t>(fileSize >> 32));
+        PutU32(r, static_cast<uint32_t>(fileSize));
         return r;
     }
 
