@@ -1,10 +1,10 @@
 #include "legacy/ansi_file.h"
 
-#include "engine/extraction_base.h"
 #include "engine/mfcex/file_system.h"
 #include "legacy/ansi_code_page.h"
 #include "legacy/ansi_text.h"
 #include "platform/os_error.h"
+#include "platform/path_root.h"
 
 namespace SLTDLibV1 {
 
@@ -67,7 +67,7 @@ AttributeData CheckedAttributes(const std::string& path, std::string& longPath) 
     if (HasLostCharacter(path)) throw UUnicodeUtility::UnrepresentableCharacter;
     const std::u16string wide = WidePath(path);
     const AttributeData data = NamingFailures(path, [&] { return MFCEx::GetAttributeData(wide); });
-    const std::u16string wideLong = NamingFailures(path, [&] { return MFCEx::GetLongPathName(wide); });
+    const std::u16string wideLong = NamingFailures(path, [&] { return MFCEx::GetLongPath(wide); });
     longPath = AnsiCodePage::FromWide(wideLong);
     if (longPath == path) return data;
     if (HasLostCharacter(longPath)) throw UUnicodeUtility::UnrepresentableCharacter;
@@ -76,8 +76,8 @@ AttributeData CheckedAttributes(const std::string& path, std::string& longPath) 
 
 void CreateAnsiFolder(const std::string& path) {
     const std::u16string wide = WidePath(path);
-    if (SLTDLibV2::IsDriveRoot(wide)) return;
-    NamingFailures(path, [&] { MFCEx::CreateDirectory(wide); });
+    if (Platform::IsRootOnly(wide)) return;
+    NamingFailures(path, [&] { MFCEx::CreateFolder(wide); });
 }
 
 void SetAnsiAttributes(const std::string& path, uint32_t attributes) {

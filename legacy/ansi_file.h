@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/byte_source.h"
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_exception.h"

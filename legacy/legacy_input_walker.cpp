@@ -57,7 +57,7 @@ private:
     }
 
     bool IsExcluded(const std::string& path) const {
-        const std::u16string wide = SLTDLibV2::MFCEx::GetFullPathName(WidePath(path));
+        const std::u16string wide = SLTDLibV2::MFCEx::GetFullPath(WidePath(path));
         for (const std::u16string& excluded : m_excluded) {
             if (SLTDLibV2::IsSamePath(wide, excluded)) return true;
         }

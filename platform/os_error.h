@@ -55,4 +55,17 @@ uint32_t LastOsError();
 // Sets the calling thread's last error (SetLastError on Windows, errno on POSIX).
 void SetLastOsError(uint32_t code);
 
+// Records code as the calling thread's last error and returns it.
+inline uint32_t FailWithOsError(uint32_t code) {
+    SetLastOsError(code);
+    return code;
+}
+
+// The last error after a call that failed, never 0: a failing call that left no error
+// reports a general failure.
+inline uint32_t LastOsFailure() {
+    const uint32_t error = LastOsError();
+    return error != 0 ? error : WinError::kGenFailure;
+}
+
 }  // namespace Platform
