@@ -5,13 +5,14 @@
 #include "legacy/ansi_text.h"
 #include "platform/os_error.h"
 #include "platform/path_root.h"
+#include "platform/code_page.h"
 
 namespace SLTDLibV1 {
 
 namespace MFCEx = SLTDLibV2::MFCEx;
 
 std::u16string WidePath(std::string_view path) {
-    std::optional<std::u16string> wide = AnsiCodePage::ToWide(path);
+    std::optional<std::u16string> wide = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, path);
     if (!wide) throw UUnicodeUtility::UnrepresentableCharacter;
     return std::move(*wide);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <system_error>
 
 namespace Platform {
 
@@ -47,6 +48,10 @@ inline constexpr uint32_t kCantResolveFilename = 1921;
 
 // The Windows error number matching a POSIX errno value (kGenFailure when none is closer).
 uint32_t WindowsErrorFromErrno(int errnoValue);
+
+// The Windows error number for a failure the standard library reported (its file-system
+// functions, say), so that such failures are described like the file layers' own.
+uint32_t WindowsErrorOf(const std::error_code& error);
 
 // The calling thread's last operating-system error as a Windows error number
 // (GetLastError on Windows, the mapped errno on POSIX).

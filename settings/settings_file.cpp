@@ -11,7 +11,7 @@
 #include "cipher/secure_buffer.h"
 #include "framework/file.h"
 #include "platform/utf.h"
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 #include "settings/hidden_attribute.h"
 #include "settings/settings_text.h"
 
@@ -119,7 +119,7 @@ void Apply(const CSettingsText& text, CSettings& settings) {
         if (const auto utf8 = text.Get(entry.section, entry.key))
             wide = Platform::Utf8ToUtf16(*utf8);
         else if (!(settings.*entry.ansi).empty())
-            wide = CodePage::OemToUtf16(settings.*entry.ansi);
+            wide = Platform::CodePageToUtf16(Platform::CodePage::kOem, settings.*entry.ansi);
         if (wide) settings.*entry.wide = std::move(*wide);
     }
 }

@@ -251,3 +251,23 @@ TEST(FileW, CloseIsFinalAndHarmlessTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bits that name no access or sharing mode are refused, never read as some mode the caller
+// did not ask for (unknown share bits once meant "exclusive" here).
+TEST(FileW, RefusesOpenFlagsThatNameNoMode) {
+    TempFolder folder;
+    const std::u16string path = folder.Join(u"a.bin");
+    for (const uint32_t flags : {kContainerWrite | 0x50u, kContainerWrite | 0x70u, CFileW::modeCreate | 0x3u}) {
+        SCOPED_TRACE(flags);
+        CFileW file;
+        CFileExceptionW error;
+        EXPECT_FALSE(file.Open(path, flags, &error));
+        EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kInvalidParameter));
+        EXPECT_EQ(error.m_cause, CFileExceptionW::genericException);
+        EXPECT_FALSE(TestSupport::Exists(path));
+    }
+}
+
+}  // namespace
