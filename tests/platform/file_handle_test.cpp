@@ -172,7 +172,8 @@ TEST(FileHandle, AccessTheHandleWasNotOpenedForIsDenied) {
     ASSERT_EQ(file.Open(path, ReadingExisting()), 0u);
     size_t done = 0;
     EXPECT_EQ(file.Write("x", 1, done), WinError::kAccessDenied);
-    EXPECT_EQ(file.SetLength(1), WinError::kAccessDenied);
+    // Cutting fails too: access denied on Windows and POSIX, "invalid parameter" under Wine.
+    EXPECT_NE(file.SetLength(1), 0u);
     EXPECT_EQ(TestSupport::ReadFileBytes(path), "abc");
 }
 
