@@ -216,7 +216,7 @@ void ExerciseLegacyContainer(const Bytes& container) {
         readerSucceeded = true;
     } catch (UOZFile::_tagEroor) {
     } catch (CJobRefusal) {
-    } catch (const CFileException&) {
+    } catch (const CAnsiFileException&) {
     } catch (SLTDLibV1::_tagENDECRYPTERROR) {
     } catch (UUnicodeUtility::_ThrowCode) {
     }

@@ -22,7 +22,7 @@ void CAnsiFile::Open(const std::string& path, uint32_t flags) { Open(path, WideP
 void CAnsiFile::Open(const std::string& path, const std::u16string& widePath, uint32_t flags) {
     m_path = path;
     MFCEx::CFileExceptionW error;
-    if (!m_file.Open(widePath, flags, &error)) throw CFileException(error.m_lOsError, m_path);
+    if (!m_file.Open(widePath, flags, &error)) throw CAnsiFileException(error.m_lOsError, m_path);
 }
 
 size_t CAnsiFile::ReadAt(uint64_t offset, void* buffer, size_t count) {
@@ -59,7 +59,7 @@ bool FindAnsiItem(const std::string& path, AttributeData& data) {
     // exist, and the caller would create (truncate) it without asking.
     const uint32_t error = Platform::LastOsError();
     if (error != Platform::WinError::kFileNotFound && error != Platform::WinError::kPathNotFound) {
-        throw CFileException(static_cast<int32_t>(error), path);
+        throw CAnsiFileException(static_cast<int32_t>(error), path);
     }
     return false;
 }

@@ -52,7 +52,7 @@ private:
             Add(std::move(itemPath), name, find.GetAttributeData(), folderId);
         }
         if (endError != Platform::WinError::kNoMoreFiles) {
-            throw CFileException(static_cast<int32_t>(endError != 0 ? endError : Platform::WinError::kGenFailure), folder);
+            throw CAnsiFileException(static_cast<int32_t>(endError != 0 ? endError : Platform::WinError::kGenFailure), folder);
         }
     }
 

@@ -19,7 +19,7 @@ LegacyResult LegacyResultOfCurrentException(const std::string& containerPath) {
                 containerPath};
     } catch (CJobRefusal refusal) {
         return {LegacyResultKind::kEngine, refusal.code, containerPath};
-    } catch (const CFileException& error) {
+    } catch (const CAnsiFileException& error) {
         return {LegacyResultKind::kOsError, error.m_lOsError, error.m_strFileName};
     } catch (const SLTDLibV2::MFCEx::CFileExceptionW& error) {
         // One that passed by the 8-bit wrappers still names its file.
