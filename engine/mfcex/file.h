@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/attribute_data.h"
 #include "engine/mfcex/file_exception.h"
+#include "platform/attribute_data.h"
 #include "platform/file_handle.h"
 
 namespace SLTDLibV2::MFCEx {

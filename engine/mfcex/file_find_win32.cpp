@@ -4,8 +4,8 @@
 // headers so that our member of that name keeps it in this file.
 #undef FindNextFile
 
-#include "engine/mfcex/win32_support.h"
 #include "engine/mfcex/file_find.h"
+#include "engine/mfcex/win32_support.h"
 #include "platform/os_error.h"
 #include "platform/path_separator.h"
 

@@ -1,8 +1,7 @@
 // File-system operations on the wide Win32 API.
-// The Windows headers come first: ours lift the macros that would rename our functions.
-#include "engine/mfcex/win32_support.h"
 #include "engine/mfcex/file_exception.h"
 #include "engine/mfcex/file_system.h"
+#include "engine/mfcex/win32_support.h"
 #include "platform/os_error.h"
 
 namespace SLTDLibV2::MFCEx {

@@ -1,8 +1,8 @@
 // The path CFileW opens by on Windows: the full path name, adapted to volumes that do not
 // keep case or cannot store Unicode names.
-#include "engine/mfcex/win32_support.h"
 #include "engine/mfcex/file_exception.h"
 #include "engine/mfcex/open_path.h"
+#include "engine/mfcex/win32_support.h"
 #include "platform/path_root.h"
 #include "platform/path_separator.h"
 #include "platform/tick_count.h"

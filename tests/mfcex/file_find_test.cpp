@@ -5,8 +5,8 @@
 
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/file_system.h"
-#include "support/temp_folder.h"
 #include "platform/os_error.h"
+#include "support/temp_folder.h"
 
 namespace {
 
