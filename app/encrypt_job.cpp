@@ -5,7 +5,7 @@
 #include "app/job_path.h"
 #include "app/job_text.h"
 #include "res/string_ids.h"
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::optional<NewPassword<Char>> StoredPassword(const CSettings& settings) {
     if constexpr (sizeof(Char) == 1) {
         return NewPassword<char>{settings.AppOpenPassword, settings.Comment};
     } else {
-        std::optional<std::u16string> password = CodePage::OemToUtf16(settings.AppOpenPassword);
+        std::optional<std::u16string> password = Platform::CodePageToUtf16(Platform::CodePage::kOem, settings.AppOpenPassword);
         if (!password) return std::nullopt;
         return NewPassword<char16_t>{std::move(*password), settings.CommentW};
     }

@@ -1,6 +1,6 @@
 #include "app/job_path.h"
 
-#include "legacy/ansi_code_page.h"
+#include "platform/code_page.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void ForEachCharacter(std::basic_string_view<Char> path, Visit visit) {
     for (size_t i = 0; i < path.size(); ++i) {
         visit(i, path[i]);
         if constexpr (sizeof(Char) == 1) {
-            if (SLTDLibV1::AnsiCodePage::IsLeadByte(static_cast<uint8_t>(path[i])) && i + 1 < path.size()) ++i;
+            if (Platform::IsAnsiLeadByte(static_cast<uint8_t>(path[i])) && i + 1 < path.size()) ++i;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/code_page.h"
 #include "app/legacy_path_class.h"
 
 #include <optional>
@@ -30,7 +31,7 @@ std::string LegacyResultText() {
 LegacyPathClass ClassifyLegacyPath(const std::string& path) {
     if (SLTDLibV1::HasLostCharacter(path)) return Error(LoadResourceStringA(StringId::kLegacyUnicodeName));
     if (SLTDLibV1::ProbeContainer(path.c_str()) == 1) {
-        const std::optional<std::u16string> wide = SLTDLibV1::AnsiCodePage::ToWide(path);
+        const std::optional<std::u16string> wide = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, path);
         const LongPathResult longPath = LongPathOf(wide.value_or(u""));
         if (longPath.error != 0) return Error(FileAccessMessageA(longPath.error, path, FileAccessAdvice::kLongPath));
         return {LegacyPathClass::kContainer, SLTDLibV1::AnsiCodePage::FromWide(longPath.path), {}};

@@ -5,7 +5,7 @@
 
 LongPathResult LongPathOf(const std::u16string& path) {
     try {
-        return {SLTDLibV2::MFCEx::GetLongPathName(path), 0};
+        return {SLTDLibV2::MFCEx::GetLongPath(path), 0};
     } catch (const SLTDLibV2::MFCEx::CFileExceptionW& error) {
         return {{}, static_cast<uint32_t>(error.m_lOsError)};
     }

@@ -1,7 +1,7 @@
 #include "app/overwrite_dialog_win32.h"
 
 #include "app/overwrite_text.h"
-#include "legacy/ansi_code_page.h"
+#include "platform/code_page.h"
 #include "res/dialog_ids.h"
 #include "res/string_ids.h"
 #include "settings/shell_win32.h"
@@ -59,7 +59,7 @@ BOOL COverwriteDlg::OnInitDialog() {
     ShowIcon(m_hWnd, IDC_WARNING_ICON, LoadIconW(nullptr, IDI_WARNING));
     RereadExisting();
     // The icon registered for the extension alone: the file itself need not be examined.
-    const std::u16string pathW = m_wide ? m_pathW : SLTDLibV1::AnsiCodePage::ToWide(m_pathA).value_or(u"");
+    const std::u16string pathW = m_wide ? m_pathW : Platform::CodePageToUtf16(Platform::CodePage::kAnsi, m_pathA).value_or(u"");
     m_fileIcon = ShellUtility::FileIcon(ExtensionOf(pathW), true);
     if (m_wide) {
         SetItemTextW(IDC_OVERWRITE_QUESTION, FormatW(StringId::kOverwriteQuestion, {m_pathW}));

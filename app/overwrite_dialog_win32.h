@@ -4,7 +4,7 @@
 // 1 (yes), 2 (yes to all), 3 (no), 4 (no to all) or 0 (cancel or the close box).
 #include <string>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "framework/ui/dialog.h"
 
 class COverwriteDlg : public CDialog {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 
 std::u16string SizeText(uint64_t size);
 // Empty when the time has no local form.

@@ -1,7 +1,7 @@
 #include "app/settings_at_start.h"
 
 #include "app/error_text.h"
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/mfcex/file_system.h"
 #include "framework/file_exception.h"
 #include "platform/os_error.h"

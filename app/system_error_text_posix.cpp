@@ -1,11 +1,11 @@
 #include <string.h>
 
-#include "app/errno_from_windows_error.h"
 #include "app/system_error_text.h"
+#include "platform/posix_errors.h"
 #include "platform/utf.h"
 
 std::string SystemErrorDescriptionA(uint32_t osError) {
-    const auto error = ErrnoFromWindowsError(osError);
+    const auto error = Platform::ErrnoFromWindowsError(osError);
     if (!error) return {};
     char buffer[256] = {};
     // The GNU form: the result may point at a static text instead of the buffer.

@@ -12,9 +12,9 @@
 #include "cli/legacy_text.h"
 #include "cli/notify_session.h"
 #include "cli/report.h"
-#include "cli/std_error_code.h"
 #include "engine/engine_api.h"
 #include "platform/utf.h"
+#include "platform/os_error.h"
 
 namespace Cli {
 namespace {
@@ -155,7 +155,7 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(job.outputFolder), ec);
     if (ec) {
-        ReportError(job.outputFolder, WindowsErrorText(WindowsErrorOf(ec)));
+        ReportError(job.outputFolder, WindowsErrorText(Platform::WindowsErrorOf(ec)));
         return ExitStatus::kFileSystem;
     }
 

@@ -6,7 +6,7 @@
 
 #include "cli/text_format.h"
 #include "platform/utf.h"
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 #include "settings/settings_schema.h"
 
 namespace Cli {
@@ -38,7 +38,7 @@ bool HasLineBreak(std::u16string_view text) {
 
 // Code page text for display: a byte sequence that is no character is shown as '?'.
 std::string DisplayAnsi(const std::string& text) {
-    if (auto wide = CodePage::OemToUtf16(text)) return Platform::ToUtf8(*wide);
+    if (auto wide = Platform::CodePageToUtf16(Platform::CodePage::kOem, text)) return Platform::ToUtf8(*wide);
     std::string shown = text;
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) >= 0x80) c = '?';
@@ -93,7 +93,7 @@ bool ApplySettingAssignment(CSettings& settings, std::u16string_view assignment,
         error = keyName + ": the value contains a line break or a zero character";
         return false;
     }
-    std::optional<std::string> codePageForm = CodePage::Utf16ToOem(value);
+    std::optional<std::string> codePageForm = Platform::Utf16ToCodePage(Platform::CodePage::kOem, value);
     if (key->kind == KeyKind::kWideText) {
         settings.*key->wide = std::u16string(value);
         settings.*key->ansi = codePageForm.value_or(std::string());

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/utf.h"
-#include "settings/local_time.h"
+#include "platform/local_time.h"
 
 namespace Cli {
 
@@ -41,7 +41,7 @@ std::string FormatFileTime(SLTDLibV2::FileTime time) {
     constexpr uint64_t kUnixEpoch = 116444736000000000ULL;
     uint64_t value = time.Value();
     if (value == 0 || value < kUnixEpoch) return "-";
-    const std::optional<std::tm> local = ToLocalTime(static_cast<int64_t>((value - kUnixEpoch) / 10000000ULL));
+    const std::optional<std::tm> local = Platform::ToLocalTime(static_cast<int64_t>((value - kUnixEpoch) / 10000000ULL));
     if (!local) return "-";
     char text[32];
     if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &*local) == 0) return "-";

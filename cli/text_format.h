@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 
 namespace Cli {
 

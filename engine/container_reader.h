@@ -11,7 +11,7 @@
 
 #include "cipher/crypter.h"
 #include "cipher/secure_buffer.h"
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/chunk_directory.h"
 #include "engine/container_header.h"
 #include "engine/data_cipher.h"

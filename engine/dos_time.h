@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 
 namespace SLTDLibV2 {
 

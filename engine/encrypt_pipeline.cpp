@@ -60,7 +60,7 @@ public:
         BuildDirectory();
         // The container is never walked as an input (its temporary file does not exist yet).
         const std::vector<InputItem> items = WalkInputs(m_job.m_inputPaths, {ComparableFullPath(m_job.m_firstPath)});
-        TemporaryFile temporary(MFCEx::GetFullPathName(m_job.m_firstPath));
+        TemporaryFile temporary(MFCEx::GetFullPath(m_job.m_firstPath));
         m_layout = LayOutContainer(items, m_directory, m_cipher.blockLength, m_compressed);
 
         m_progress.containerPath = m_job.m_firstPath.c_str();

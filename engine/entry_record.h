@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/byte_writer.h"
 #include "engine/dos_time.h"
 

@@ -74,7 +74,7 @@ EntryTimes TimesOf(const ContainerEntry& entry) {
     return {FromDosDateTime(record.creation), FromDosDateTime(record.lastAccess), FromDosDateTime(record.lastWrite)};
 }
 
-void CreateEntryFolder(const std::u16string& destination) { MFCEx::CreateDirectory(destination); }
+void CreateEntryFolder(const std::u16string& destination) { MFCEx::CreateFolder(destination); }
 
 void FinishEntryFolder(const ContainerEntry& entry, const std::u16string& destination) {
     const EntryTimes times = TimesOf(entry);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/container_reader.h"
 #include "engine/job_notifier.h"
 #include "engine/overwrite_policy.h"

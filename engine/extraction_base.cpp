@@ -1,13 +1,12 @@
 #include "engine/extraction_base.h"
 
 #include "engine/mfcex/file_system.h"
+#include "platform/path_root.h"
 #include "platform/path_separator.h"
 
 namespace SLTDLibV2 {
 
 namespace {
-
-bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 void RemoveExtension(std::u16string& name) {
     const size_t dot = name.rfind(u'.');
@@ -24,24 +23,6 @@ std::u16string ContainerSubfolderName(std::u16string_view containerPath) {
     RemoveExtension(name);
     while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) name.pop_back();
     return name;
-}
-
-bool IsDriveRoot(std::u16string_view path) {
-    if (path.size() >= 2 && path.size() <= 3 && IsLetter(path[0]) && path[1] == u':') {
-        return path.size() == 2 || Platform::IsPathSeparator(path[2]);
-    }
-    if (!path.empty() && path.find_first_not_of(Platform::kPathSeparator) == std::u16string_view::npos) return true;
-    // \\server\share, with or without a final separator.
-    if (path.size() > 2 && Platform::IsPathSeparator(path[0]) && Platform::IsPathSeparator(path[1])) {
-        size_t separators = 0;
-        for (size_t i = 2; i < path.size(); ++i) {
-            if (!Platform::IsPathSeparator(path[i])) continue;
-            if (i + 1 == path.size()) break;  // a final separator
-            if (++separators > 1 || i == 2 || Platform::IsPathSeparator(path[i - 1])) return false;
-        }
-        return separators == 1;
-    }
-    return false;
 }
 
 std::u16string JoinPath(const std::u16string& folder, std::u16string_view relative) {
@@ -69,8 +50,9 @@ std::u16string ChooseBaseFolder(const std::u16string& outputFolder, std::u16stri
 }
 
 void EnsureBaseFolder(const std::u16string& folder) {
-    if (IsDriveRoot(folder)) return;
-    MFCEx::CreateDirectory(folder);
+    // The root of a drive or share ("X:", "X:\", "\\server\share", "/") is never created.
+    if (Platform::IsRootOnly(folder)) return;
+    MFCEx::CreateFolder(folder);
 }
 
 }  // namespace SLTDLibV2

@@ -13,10 +13,6 @@ namespace SLTDLibV2 {
 // remains ("report.txt.lock" gives "report"), then without trailing blanks and dots.
 std::u16string ContainerSubfolderName(std::u16string_view containerPath);
 
-// True for a path that names the root of a drive or share ("X:", "X:\", "\\server\share",
-// and on POSIX "/"): such a folder is never created.
-bool IsDriveRoot(std::u16string_view path);
-
 // folder joined with a relative path by the platform separator, unless folder already ends
 // with a separator.
 std::u16string JoinPath(const std::u16string& folder, std::u16string_view relative);

@@ -17,7 +17,7 @@ public:
     void WalkInput(std::u16string path) {
         if (path.size() > 1 && Platform::IsPathSeparator(path.back())) path.pop_back();
         AttributeData data = MFCEx::GetAttributeData(path);
-        std::u16string longPath = MFCEx::GetLongPathName(path);
+        std::u16string longPath = MFCEx::GetLongPath(path);
         if (longPath != path) data = MFCEx::GetAttributeData(longPath);
         Add(std::move(longPath), data, 0);
     }
@@ -78,9 +78,9 @@ std::vector<InputItem> WalkInputs(const std::vector<std::u16string>& inputPaths,
 }
 
 std::u16string ComparableFullPath(const std::u16string& path) {
-    const std::u16string full = MFCEx::GetFullPathName(path);
+    const std::u16string full = MFCEx::GetFullPath(path);
     try {
-        return MFCEx::GetLongPathName(full);
+        return MFCEx::GetLongPath(full);
     } catch (const MFCEx::CFileExceptionW&) {
         // Nothing there yet, so no listing can meet it under another form either.
         return full;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 
 namespace SLTDLibV2 {
 

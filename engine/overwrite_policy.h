@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/job_notifier.h"
 
 namespace SLTDLibV2 {

@@ -4,7 +4,7 @@
 // the notification.
 #include <cstdint>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 
 namespace SLTDLibV2 {
 

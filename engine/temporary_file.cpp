@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/mfcex/file_system.h"
 #include "engine/oz_file_error.h"
 #include "platform/os_error.h"
@@ -50,11 +50,11 @@ TemporaryFile::TemporaryFile(std::u16string target) : m_target(std::move(target)
 }
 
 TemporaryFile::~TemporaryFile() {
-    if (!m_committed) MFCEx::DeleteFile(m_path);
+    if (!m_committed) MFCEx::RemoveFile(m_path);
 }
 
 void TemporaryFile::CommitOver() {
-    MFCEx::ReplaceFile(m_path, m_target);
+    MFCEx::MoveReplacing(m_path, m_target);
     m_committed = true;
 }
 

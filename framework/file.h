@@ -9,21 +9,22 @@
 #include <string>
 
 #include "framework/file_exception.h"
+#include "platform/file_handle.h"
 
 class CFile {
 public:
     enum OpenFlags : unsigned {
-        modeRead = 0x0000,
-        modeWrite = 0x0001,
-        modeReadWrite = 0x0002,
-        shareCompat = 0x0000,  // treated as shareExclusive
-        shareExclusive = 0x0010,
-        shareDenyWrite = 0x0020,
-        shareDenyRead = 0x0030,
-        shareDenyNone = 0x0040,
-        modeNoInherit = 0x0080,
-        modeCreate = 0x1000,    // create, or truncate an existing file ...
-        modeNoTruncate = 0x2000 // ... unless this is given as well
+        modeRead = Platform::FileOpenFlag::kModeRead,
+        modeWrite = Platform::FileOpenFlag::kModeWrite,
+        modeReadWrite = Platform::FileOpenFlag::kModeReadWrite,
+        shareCompat = Platform::FileOpenFlag::kShareCompat,  // treated as shareExclusive
+        shareExclusive = Platform::FileOpenFlag::kShareExclusive,
+        shareDenyWrite = Platform::FileOpenFlag::kShareDenyWrite,
+        shareDenyRead = Platform::FileOpenFlag::kShareDenyRead,
+        shareDenyNone = Platform::FileOpenFlag::kShareDenyNone,
+        modeNoInherit = Platform::FileOpenFlag::kModeNoInherit,
+        modeCreate = Platform::FileOpenFlag::kModeCreate,         // create, or truncate an existing file ...
+        modeNoTruncate = Platform::FileOpenFlag::kModeNoTruncate  // ... unless this is given as well
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 
@@ -53,15 +54,13 @@ public:
     // Gives up the handle; a failure is thrown after the handle is gone.
     void Close();
 
-    bool IsOpen() const { return m_hFile != kNoHandle; }
+    bool IsOpen() const { return m_file.IsOpen(); }
     const std::u16string& GetFilePath() const { return m_strFileName; }
 
 private:
-    static constexpr intptr_t kNoHandle = -1;  // invalid handle and invalid descriptor alike
+    // Throws the CFileException for a nonzero error of the handle, naming this file.
+    void Check(uint32_t osError) const;
 
-    void RequireOpen() const;
-    [[noreturn]] void ThrowLastError() const;
-
-    intptr_t m_hFile = kNoHandle;
+    mutable Platform::FileHandle m_file;
     std::u16string m_strFileName;
 };

@@ -10,25 +10,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_error_cause.h"
+
 class CFileException : public std::exception {
 public:
-    enum Cause : int {
-        none = 0,
-        generic = 1,
-        fileNotFound = 2,
-        badPath = 3,
-        tooManyOpenFiles = 4,
-        accessDenied = 5,
-        invalidFile = 6,
-        removeCurrentDir = 7,
-        directoryFull = 8,
-        badSeek = 9,
-        hardIO = 10,
-        sharingViolation = 11,
-        lockViolation = 12,
-        diskFull = 13,
-        endOfFile = 14,
-    };
+    // The causes are the platform's one enumeration (none, generic, fileNotFound, ...).
+    using Cause = Platform::FileCause::Cause;
+    using enum Platform::FileCause::Cause;
 
     CFileException() = default;
     CFileException(int cause, int32_t osError, std::u16string fileName)

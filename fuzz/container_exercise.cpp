@@ -20,6 +20,7 @@
 #include "legacy/legacy_engine_api.h"
 #include "legacy/legacy_errors.h"
 #include "platform/utf.h"
+#include "platform/code_page.h"
 
 namespace Fuzz {
 
@@ -204,7 +205,7 @@ void ExerciseLegacyContainer(const Bytes& container) {
         reader.Unlock(kLegacyPassword);
         reader.ReadIndex();
         for (const LegacyEntry& entry : reader.Entries()) {
-            const std::optional<std::u16string> wide = AnsiCodePage::ToWide(entry.relativePath);
+            const std::optional<std::u16string> wide = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, entry.relativePath);
             Check(wide.has_value(), "a legacy path that is no text of the code page", entry.relativePath);
             CheckRelativePath(*wide);
             LegacyCountingSink sink(entry.record.FileSize());
@@ -215,7 +216,7 @@ void ExerciseLegacyContainer(const Bytes& container) {
         readerSucceeded = true;
     } catch (UOZFile::_tagEroor) {
     } catch (SLTDLibV2::CEngineRefusal) {
-    } catch (const CFileException&) {
+    } catch (const CAnsiFileException&) {
     } catch (SLTDLibV1::_tagENDECRYPTERROR) {
     } catch (UUnicodeUtility::_ThrowCode) {
     }

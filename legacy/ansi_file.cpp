@@ -1,17 +1,18 @@
 #include "legacy/ansi_file.h"
 
-#include "engine/extraction_base.h"
 #include "engine/mfcex/file_system.h"
 #include "legacy/ansi_code_page.h"
 #include "legacy/ansi_text.h"
 #include "platform/os_error.h"
+#include "platform/path_root.h"
+#include "platform/code_page.h"
 
 namespace SLTDLibV1 {
 
 namespace MFCEx = SLTDLibV2::MFCEx;
 
 std::u16string WidePath(std::string_view path) {
-    std::optional<std::u16string> wide = AnsiCodePage::ToWide(path);
+    std::optional<std::u16string> wide = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, path);
     if (!wide) throw UUnicodeUtility::UnrepresentableCharacter;
     return std::move(*wide);
 }
@@ -21,7 +22,7 @@ void CAnsiFile::Open(const std::string& path, uint32_t flags) { Open(path, WideP
 void CAnsiFile::Open(const std::string& path, const std::u16string& widePath, uint32_t flags) {
     m_path = path;
     MFCEx::CFileExceptionW error;
-    if (!m_file.Open(widePath, flags, &error)) throw CFileException(error.m_lOsError, m_path);
+    if (!m_file.Open(widePath, flags, &error)) throw CAnsiFileException(error.m_lOsError, m_path);
 }
 
 size_t CAnsiFile::ReadAt(uint64_t offset, void* buffer, size_t count) {
@@ -58,7 +59,7 @@ bool FindAnsiItem(const std::string& path, AttributeData& data) {
     // exist, and the caller would create (truncate) it without asking.
     const uint32_t error = Platform::LastOsError();
     if (error != Platform::WinError::kFileNotFound && error != Platform::WinError::kPathNotFound) {
-        throw CFileException(static_cast<int32_t>(error), path);
+        throw CAnsiFileException(static_cast<int32_t>(error), path);
     }
     return false;
 }
@@ -67,7 +68,7 @@ AttributeData CheckedAttributes(const std::string& path, std::string& longPath) 
     if (HasLostCharacter(path)) throw UUnicodeUtility::UnrepresentableCharacter;
     const std::u16string wide = WidePath(path);
     const AttributeData data = NamingFailures(path, [&] { return MFCEx::GetAttributeData(wide); });
-    const std::u16string wideLong = NamingFailures(path, [&] { return MFCEx::GetLongPathName(wide); });
+    const std::u16string wideLong = NamingFailures(path, [&] { return MFCEx::GetLongPath(wide); });
     longPath = AnsiCodePage::FromWide(wideLong);
     if (longPath == path) return data;
     if (HasLostCharacter(longPath)) throw UUnicodeUtility::UnrepresentableCharacter;
@@ -76,8 +77,8 @@ AttributeData CheckedAttributes(const std::string& path, std::string& longPath) 
 
 void CreateAnsiFolder(const std::string& path) {
     const std::u16string wide = WidePath(path);
-    if (SLTDLibV2::IsDriveRoot(wide)) return;
-    NamingFailures(path, [&] { MFCEx::CreateDirectory(wide); });
+    if (Platform::IsRootOnly(wide)) return;
+    NamingFailures(path, [&] { MFCEx::CreateFolder(wide); });
 }
 
 void SetAnsiAttributes(const std::string& path, uint32_t attributes) {

@@ -1,12 +1,12 @@
 #pragma once
 // The legacy engine's file services on 8-bit paths. Paths are converted to UTF-16 with the
-// ANSI code page and handed to the wide file layer; failures come back as CFileException
+// ANSI code page and handed to the wide file layer; failures come back as CAnsiFileException
 // naming the 8-bit path the engine knows the file by.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/byte_source.h"
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_exception.h"
@@ -21,14 +21,14 @@ using SLTDLibV2::FileTime;
 // UUnicodeUtility::UnrepresentableCharacter.
 std::u16string WidePath(std::string_view path);
 
-// Runs a wide file-layer operation; its file exception is raised again as CFileException
+// Runs a wide file-layer operation; its file exception is raised again as CAnsiFileException
 // with the 8-bit path.
 template <class Operation>
 auto NamingFailures(const std::string& path, Operation&& operation) -> decltype(operation()) {
     try {
         return operation();
     } catch (const SLTDLibV2::MFCEx::CFileExceptionW& error) {
-        throw CFileException(error.m_lOsError, path);
+        throw CAnsiFileException(error.m_lOsError, path);
     }
 }
 
@@ -71,7 +71,7 @@ private:
 };
 
 // True when an item exists at exactly this path (its attribute data is then in data), false
-// when it is absent; throws CFileException when it cannot be examined.
+// when it is absent; throws CAnsiFileException when it cannot be examined.
 bool FindAnsiItem(const std::string& path, AttributeData& data);
 
 // The attribute data of an input path and its long form (short 8.3 names expanded): the
@@ -80,10 +80,10 @@ bool FindAnsiItem(const std::string& path, AttributeData& data);
 AttributeData CheckedAttributes(const std::string& path, std::string& longPath);
 
 // Creates a folder. A drive root is left alone and an existing folder is accepted; any
-// other failure raises CFileException with the path.
+// other failure raises CAnsiFileException with the path.
 void CreateAnsiFolder(const std::string& path);
 
-// Sets the attribute word; failure raises CFileException with the path.
+// Sets the attribute word; failure raises CAnsiFileException with the path.
 void SetAnsiAttributes(const std::string& path, uint32_t attributes);
 
 }  // namespace SLTDLibV1

@@ -1,4 +1,7 @@
 #include <windows.h>
+// <windows.h> names FindNextFile as a macro for its own FindNextFileW; lifted before our
+// headers so that our member of that name keeps it in this file.
+#undef FindNextFile
 
 #include "legacy/ansi_file_find.h"
 #include "platform/os_error.h"

@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "legacy/ansi_code_page.h"
+#include "platform/code_page.h"
 
 namespace SLTDLibV1 {
 
 size_t AnsiCharLength(std::string_view text, size_t pos) {
-    if (pos + 1 < text.size() && AnsiCodePage::IsLeadByte(static_cast<uint8_t>(text[pos]))) return 2;
+    if (pos + 1 < text.size() && Platform::IsAnsiLeadByte(static_cast<uint8_t>(text[pos]))) return 2;
     return 1;
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/attribute_data.h"
 #include "engine/container_listing.h"
+#include "platform/attribute_data.h"
 
 namespace SLTDLibV1 {
 

@@ -12,6 +12,7 @@
 #include "legacy/legacy_format.h"
 #include "engine/engine_result.h"
 #include "engine/format_error.h"
+#include "platform/code_page.h"
 
 namespace SLTDLibV1 {
 
@@ -22,7 +23,7 @@ namespace {
 // A stored name that may become one path component: it must be text of the code page and
 // pass the engines' common gate (no separators, dots-only names, devices, ...).
 bool IsAcceptableLegacyName(const std::string& name) {
-    const std::optional<std::u16string> wide = AnsiCodePage::ToWide(name);
+    const std::optional<std::u16string> wide = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, name);
     return wide && SLTDLibV2::IsAcceptableEntryName(*wide);
 }
 

@@ -76,7 +76,7 @@ bool RestoreFile(const std::string& target, CLegacyContainerReader& reader, cons
     if (FindAnsiItem(target, existing)) {
         if (!policy.ShouldOverwrite(target, existing, entry.record.attributes, notifier)) return false;
         // A folder of that name cannot be replaced by a file.
-        if (existing.IsDirectory()) throw CFileException(Platform::WinError::kAccessDenied, target);
+        if (existing.IsDirectory()) throw CAnsiFileException(Platform::WinError::kAccessDenied, target);
         SLTDLibV2::TemporaryFile replacement(widePath);
         WriteEntryFile(target, replacement.Path(), reader, entry, notifier, progress);
         NamingFailures(target, [&] { replacement.CommitOver(); });

@@ -34,7 +34,7 @@ public:
         : m_job(job), m_notifier(notifier), m_piece(kPieceSize) {}
 
     void Run() {
-        const std::u16string widePath = SLTDLibV2::MFCEx::GetFullPathName(WidePath(m_job.m_firstPath));
+        const std::u16string widePath = SLTDLibV2::MFCEx::GetFullPath(WidePath(m_job.m_firstPath));
         // The container is never walked as an input (its temporary file does not exist yet).
         const std::vector<LegacyInputItem> items =
             WalkLegacyInputs(m_job.m_inputPaths, {SLTDLibV2::ComparableFullPath(widePath)});

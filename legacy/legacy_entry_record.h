@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/byte_writer.h"
 
 namespace SLTDLibV1 {

@@ -19,10 +19,11 @@ public:
     };
 };
 
-// A failed file-system operation: the Windows error number and the 8-bit path concerned.
-class CFileException {
+// A failed file-system operation of the legacy engine: the Windows error number and the 8-bit
+// path concerned (the framework's CFileException, with a wide path and a cause, is another type).
+class CAnsiFileException {
 public:
-    CFileException(int32_t osError, std::string fileName) : m_lOsError(osError), m_strFileName(std::move(fileName)) {}
+    CAnsiFileException(int32_t osError, std::string fileName) : m_lOsError(osError), m_strFileName(std::move(fileName)) {}
 
     int32_t m_lOsError;
     std::string m_strFileName;

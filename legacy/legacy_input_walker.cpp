@@ -52,12 +52,12 @@ private:
             Add(std::move(itemPath), name, find.GetAttributeData(), folderId);
         }
         if (endError != Platform::WinError::kNoMoreFiles) {
-            throw CFileException(static_cast<int32_t>(endError != 0 ? endError : Platform::WinError::kGenFailure), folder);
+            throw CAnsiFileException(static_cast<int32_t>(endError != 0 ? endError : Platform::WinError::kGenFailure), folder);
         }
     }
 
     bool IsExcluded(const std::string& path) const {
-        const std::u16string wide = SLTDLibV2::MFCEx::GetFullPathName(WidePath(path));
+        const std::u16string wide = SLTDLibV2::MFCEx::GetFullPath(WidePath(path));
         for (const std::u16string& excluded : m_excluded) {
             if (SLTDLibV2::IsSamePath(wide, excluded)) return true;
         }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 
 namespace SLTDLibV1 {
 
@@ -25,7 +25,7 @@ struct LegacyInputItem {
 // one of excludedPaths (compared as the file system compares names) are left out, so the
 // container being written never swallows itself. A lost character raises
 // UUnicodeUtility::UnrepresentableCharacter; an item that cannot be examined or a listing
-// that ends with an error raises CFileException with the path concerned.
+// that ends with an error raises CAnsiFileException with the path concerned.
 std::vector<LegacyInputItem> WalkLegacyInputs(const std::vector<std::string>& inputPaths,
                                               const std::vector<std::u16string>& excludedPaths);
 

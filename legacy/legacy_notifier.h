@@ -5,7 +5,7 @@
 // the pipelines advance the counters either way.
 #include <cstdint>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/job_notifier.h"
 #include "engine/notify_target.h"
 

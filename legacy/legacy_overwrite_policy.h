@@ -3,7 +3,7 @@
 // the user may give once for all later files.
 #include <string>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "legacy/legacy_notifier.h"
 
 namespace SLTDLibV1 {

@@ -23,7 +23,7 @@ LegacyResult LegacyResultOfCurrentException(const std::string& containerPath) {
                 containerPath};
     } catch (CEngineRefusal refusal) {
         return {ResultKind::kEngine, refusal.code, containerPath};
-    } catch (const CFileException& error) {
+    } catch (const CAnsiFileException& error) {
         return {ResultKind::kOsError, error.m_lOsError, error.m_strFileName};
     } catch (const SLTDLibV2::MFCEx::CFileExceptionW& error) {
         // One that passed by the 8-bit wrappers still names its file.

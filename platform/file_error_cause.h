@@ -6,24 +6,29 @@
 
 namespace Platform {
 
+// Why a file operation failed, in the application framework's values. Both file classes
+// take these names into their own scope (CFileException::diskFull, CFileExceptionW::diskFull).
 namespace FileCause {
-inline constexpr int kGeneric = 1;
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kBadPath = 3;
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kInvalidFile = 6;
-inline constexpr int kRemoveCurrentDir = 7;
-inline constexpr int kDirectoryFull = 8;
-inline constexpr int kBadSeek = 9;
-inline constexpr int kHardIO = 10;
-inline constexpr int kSharingViolation = 11;
-inline constexpr int kLockViolation = 12;
-inline constexpr int kDiskFull = 13;
-inline constexpr int kEndOfFile = 14;
+enum Cause : int32_t {
+    none = 0,
+    generic = 1,
+    fileNotFound = 2,
+    badPath = 3,
+    tooManyOpenFiles = 4,
+    accessDenied = 5,
+    invalidFile = 6,
+    removeCurrentDir = 7,
+    directoryFull = 8,
+    badSeek = 9,
+    hardIO = 10,
+    sharingViolation = 11,
+    lockViolation = 12,
+    diskFull = 13,
+    endOfFile = 14,
+};
 }  // namespace FileCause
 
-// The cause for a nonzero Windows error number; kGeneric when no cause fits better.
-int FileCauseOfOsError(uint32_t osError);
+// The cause for a nonzero Windows error number; generic when no cause fits better.
+FileCause::Cause FileCauseOfOsError(uint32_t osError);
 
 }  // namespace Platform

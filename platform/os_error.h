@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <system_error>
 
 namespace Platform {
 
@@ -48,11 +49,28 @@ inline constexpr uint32_t kCantResolveFilename = 1921;
 // The Windows error number matching a POSIX errno value (kGenFailure when none is closer).
 uint32_t WindowsErrorFromErrno(int errnoValue);
 
+// The Windows error number for a failure the standard library reported (its file-system
+// functions, say), so that such failures are described like the file layers' own.
+uint32_t WindowsErrorOf(const std::error_code& error);
+
 // The calling thread's last operating-system error as a Windows error number
 // (GetLastError on Windows, the mapped errno on POSIX).
 uint32_t LastOsError();
 
 // Sets the calling thread's last error (SetLastError on Windows, errno on POSIX).
 void SetLastOsError(uint32_t code);
+
+// Records code as the calling thread's last error and returns it.
+inline uint32_t FailWithOsError(uint32_t code) {
+    SetLastOsError(code);
+    return code;
+}
+
+// The last error after a call that failed, never 0: a failing call that left no error
+// reports a general failure.
+inline uint32_t LastOsFailure() {
+    const uint32_t error = LastOsError();
+    return error != 0 ? error : WinError::kGenFailure;
+}
 
 }  // namespace Platform

@@ -35,40 +35,6 @@ bool FillSecureRandom(void* buffer, size_t size) {
     return true;
 }
 
-uint32_t WindowsErrorFromErrno(int e) {
-    using namespace WinError;
-    switch (e) {
-        case 0: return kSuccess;
-        case ENOENT: return kFileNotFound;
-        case ENOTDIR: return kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS: return kAccessDenied;
-        case EISDIR: return kAccessDenied;
-        case EMFILE:
-        case ENFILE: return kTooManyOpenFiles;
-        case EBADF: return kInvalidHandle;
-        case ENOMEM: return kNotEnoughMemory;
-        case EEXIST: return kAlreadyExists;
-        case ENOSPC:
-        case EDQUOT: return kDiskFull;
-        case EFBIG: return kDiskFull;
-        case ENAMETOOLONG: return kFilenameExcedRange;
-        case ENOTEMPTY: return kDirNotEmpty;
-        case EBUSY:
-        case ETXTBSY: return kSharingViolation;
-        case EXDEV: return kNotSameDevice;
-        case EINVAL: return kInvalidParameter;
-        case EIO: return kGenFailure;
-        case ELOOP: return kCantResolveFilename;
-        case ESPIPE: return kSeek;
-        case EPIPE: return kBrokenPipe;
-        case ENOTSUP: return kNotSupported;
-        case EILSEQ: return kInvalidName;
-        default: return kGenFailure;
-    }
-}
-
 uint32_t LastOsError() { return t_lastError; }
 
 void SetLastOsError(uint32_t code) { t_lastError = code; }

@@ -21,18 +21,6 @@ bool FillSecureRandom(void* buffer, size_t size) {
     return true;
 }
 
-uint32_t WindowsErrorFromErrno(int e) {
-    // errno values of the C runtime (the standard library reports some failures so).
-    switch (e) {
-        case 0: return WinError::kSuccess;
-        case 2: return WinError::kFileNotFound;
-        case 13: return WinError::kAccessDenied;
-        case 17: return WinError::kAlreadyExists;
-        case 28: return WinError::kDiskFull;
-        default: return WinError::kGenFailure;
-    }
-}
-
 uint32_t LastOsError() { return GetLastError(); }
 
 void SetLastOsError(uint32_t code) { SetLastError(code); }

@@ -1,6 +1,6 @@
 // POSIX has no resources: the texts come from the built-in copy of the string table.
 #include "res/built_in_strings.h"
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 #include "settings/resource_string.h"
 
 std::u16string LoadResourceStringW(unsigned id) {
@@ -10,5 +10,5 @@ std::u16string LoadResourceStringW(unsigned id) {
 
 std::string LoadResourceStringA(unsigned id) {
     // The OEM and the ANSI code page are the same one (932) here.
-    return CodePage::Utf16ToOem(LoadResourceStringW(id)).value_or(std::string());
+    return Platform::Utf16ToCodePage(Platform::CodePage::kOem, LoadResourceStringW(id)).value_or(std::string());
 }

@@ -11,7 +11,7 @@
 #include "cipher/secure_buffer.h"
 #include "framework/file.h"
 #include "platform/utf.h"
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 #include "settings/hidden_attribute.h"
 #include "settings/settings_schema.h"
 #include "settings/settings_text.h"
@@ -78,7 +78,7 @@ void Apply(const CSettingsText& text, CSettings& settings) {
                 if (value)
                     wide = Platform::Utf8ToUtf16(*value);
                 else if (!(settings.*key.ansi).empty())
-                    wide = CodePage::OemToUtf16(settings.*key.ansi);
+                    wide = Platform::CodePageToUtf16(Platform::CodePage::kOem, settings.*key.ansi);
                 if (wide) settings.*key.wide = std::move(*wide);
                 break;
             }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/utf.h"
-#include "settings/local_time.h"
+#include "platform/local_time.h"
 #include "settings/resource_string.h"
 
 namespace {
@@ -183,7 +183,7 @@ std::u16string FormatW(unsigned stringId, std::initializer_list<FormatArgumentW>
 }
 
 std::u16string FormatTimeW(std::u16string_view format, int64_t time) {
-    const auto local = ToLocalTime(time);
+    const auto local = Platform::ToLocalTime(time);
     if (!local) return {};
     std::u16string out;
     for (size_t i = 0; i < format.size(); ++i) {

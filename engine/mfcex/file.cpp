@@ -1,4 +1,9 @@
+// CFileW over the platform's file handle: the engine's rules on top of it (an absolute path,
+// the short-write cause, which failures name the file).
 #include "engine/mfcex/file.h"
+
+#include "engine/mfcex/open_path.h"
+#include "platform/os_error.h"
 
 namespace SLTDLibV2::MFCEx {
 
@@ -13,8 +18,14 @@ CFileW::~CFileW() {
 
 bool CFileW::Open(const std::u16string& path, uint32_t flags, CFileExceptionW* error) {
     Abort();
-    const uint32_t osError = OpenHandle(path, flags);
+    std::u16string full;
+    uint32_t osError = OpenPath(path, full);
     if (osError == 0) {
+        const auto request = Platform::DecodeOpenFlags(flags);
+        osError = request ? m_file.Open(full, *request) : Platform::FailWithOsError(Platform::WinError::kInvalidParameter);
+    }
+    if (osError == 0) {
+        m_strFileName = full;
         m_bCloseOnDelete = true;
         return true;
     }
@@ -28,16 +39,64 @@ bool CFileW::Open(const std::u16string& path, uint32_t flags, CFileExceptionW* e
     return false;
 }
 
+uint32_t CFileW::Read(void* buffer, uint32_t count) {
+    size_t done = 0;
+    ThrowFileException(m_file.Read(buffer, count, done), u"");
+    return static_cast<uint32_t>(done);
+}
+
+void CFileW::Write(const void* buffer, uint32_t count) { WriteAll(nullptr, buffer, count); }
+
+size_t CFileW::ReadAt(uint64_t offset, void* buffer, size_t count) {
+    size_t done = 0;
+    ThrowFileException(m_file.ReadAt(offset, buffer, count, done), u"");
+    return done;
+}
+
+void CFileW::WriteAt(uint64_t offset, const void* buffer, size_t count) { WriteAll(&offset, buffer, count); }
+
+void CFileW::WriteAll(const uint64_t* offset, const void* buffer, size_t count) {
+    size_t done = 0;
+    ThrowFileException(offset ? m_file.WriteAt(*offset, buffer, count, done) : m_file.Write(buffer, count, done), m_strFileName);
+    if (done < count) throw CFileExceptionW(CFileExceptionW::diskFull, CFileExceptionW::kNoOsError, m_strFileName);
+}
+
+uint64_t CFileW::Seek(int64_t offset, uint32_t from) {
+    uint64_t position = 0;
+    ThrowFileException(m_file.Seek(offset, from, position), u"");
+    return position;
+}
+
+uint64_t CFileW::GetPosition() const {
+    uint64_t position = 0;
+    ThrowFileException(m_file.Seek(0, current, position), u"");
+    return position;
+}
+
+void CFileW::SetLength(uint64_t newLength) { ThrowFileException(m_file.SetLength(newLength), m_strFileName); }
+
+void CFileW::Allocate(uint64_t newLength) { ThrowFileException(m_file.Allocate(newLength), m_strFileName); }
+
+uint64_t CFileW::GetLength() const {
+    uint64_t length = 0;
+    ThrowFileException(m_file.GetLength(length), u"");
+    return length;
+}
+
+void CFileW::SetFileTime(const FileTime* creation, const FileTime* lastAccess, const FileTime* lastWrite) {
+    ThrowFileException(m_file.SetTimes(creation, lastAccess, lastWrite), m_strFileName);
+}
+
+void CFileW::Flush() { ThrowFileException(m_file.Flush(), u""); }
+
 void CFileW::Close() {
-    if (!IsOpen()) return;
     m_bCloseOnDelete = false;
-    ThrowFileException(ReleaseHandle(), u"");
+    ThrowFileException(m_file.Close(), u"");
 }
 
 void CFileW::Abort() {
-    if (!IsOpen()) return;
     m_bCloseOnDelete = false;
-    ReleaseHandle();
+    m_file.Close();
 }
 
 }  // namespace SLTDLibV2::MFCEx

@@ -5,33 +5,31 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/attribute_data.h"
 #include "engine/mfcex/file_exception.h"
+#include "platform/attribute_data.h"
+#include "platform/file_handle.h"
 
 namespace SLTDLibV2::MFCEx {
 
 class CFileW {
 public:
     enum OpenFlags : uint32_t {
-        modeRead = 0x0000,
-        modeWrite = 0x0001,
-        modeReadWrite = 0x0002,
-        shareCompat = 0x0000,
-        shareExclusive = 0x0010,
-        shareDenyWrite = 0x0020,
-        shareDenyRead = 0x0030,
-        shareDenyNone = 0x0040,
-        modeNoInherit = 0x0080,
-        modeCreate = 0x1000,      // create, truncating an existing file ...
-        modeNoTruncate = 0x2000,  // ... unless this is set too: open or create
+        modeRead = Platform::FileOpenFlag::kModeRead,
+        modeWrite = Platform::FileOpenFlag::kModeWrite,
+        modeReadWrite = Platform::FileOpenFlag::kModeReadWrite,
+        shareCompat = Platform::FileOpenFlag::kShareCompat,
+        shareExclusive = Platform::FileOpenFlag::kShareExclusive,
+        shareDenyWrite = Platform::FileOpenFlag::kShareDenyWrite,
+        shareDenyRead = Platform::FileOpenFlag::kShareDenyRead,
+        shareDenyNone = Platform::FileOpenFlag::kShareDenyNone,
+        modeNoInherit = Platform::FileOpenFlag::kModeNoInherit,
+        modeCreate = Platform::FileOpenFlag::kModeCreate,          // create, truncating an existing file ...
+        modeNoTruncate = Platform::FileOpenFlag::kModeNoTruncate,  // ... unless this is set too: open or create
         // Ours, beyond the framework's set: create only when nothing of that name exists
         // (else OS error 80, "file exists"); modeCreate and modeNoTruncate are then ignored.
-        modeCreateNew = 0x100000,
+        modeCreateNew = Platform::FileOpenFlag::kModeCreateNew,
     };
     enum SeekPosition : uint32_t { begin = 0, current = 1, end = 2 };
-
-    // Handle value of a closed file.
-    static constexpr intptr_t hFileNull = -1;
 
     CFileW() = default;
     // Opens the file; throws CFileExceptionW (cause, OS error, path) on failure.
@@ -45,8 +43,9 @@ public:
     // Makes the path absolute, then opens it. A full path of 260 characters or more is
     // refused on Windows with OS error -1 (cause badPath). On failure returns false and,
     // when error is given, fills it (cause, OS error, the path as given). A file already
-    // open in this object is closed first. POSIX has no share modes: the share bits are
-    // accepted and not enforced there.
+    // open in this object is closed first. Access or share bits that name no mode are refused
+    // with OS error 87. POSIX has no share modes: the share bits are accepted and not
+    // enforced there.
     virtual bool Open(const std::u16string& path, uint32_t flags, CFileExceptionW* error = nullptr);
 
     // Reads up to count bytes at the current position; fewer at the end of the file
@@ -82,17 +81,16 @@ public:
     // Closes without reporting failures.
     void Abort();
 
-    bool IsOpen() const { return m_hFile != hFileNull; }
+    bool IsOpen() const { return m_file.IsOpen(); }
     // The full path the file was opened by.
     const std::u16string& GetFilePath() const { return m_strFileName; }
 
 private:
-    // Backend open: 0 on success, else a Windows error number or kNoOsError as uint32.
-    uint32_t OpenHandle(const std::u16string& path, uint32_t flags);
-    // Backend close: the system's error, or 0; the handle is given up either way.
-    uint32_t ReleaseHandle();
+    // Writes all count bytes at offset (null: the current position); a short write throws
+    // diskFull with OS error -1.
+    void WriteAll(const uint64_t* offset, const void* buffer, size_t count);
 
-    intptr_t m_hFile = hFileNull;
+    mutable Platform::FileHandle m_file;
     bool m_bCloseOnDelete = false;
     std::u16string m_strFileName;
 };

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_error_cause.h"
+
 namespace SLTDLibV2::MFCEx {
 
 class CExceptionW {
@@ -21,23 +23,11 @@ public:
 
 class CFileExceptionW : public CExceptionW {
 public:
-    enum Cause : int32_t {
-        none = 0,
-        genericException = 1,
-        fileNotFound = 2,
-        badPath = 3,
-        tooManyOpenFiles = 4,
-        accessDenied = 5,
-        invalidFile = 6,
-        removeCurrentDir = 7,
-        directoryFull = 8,
-        badSeek = 9,
-        hardIO = 10,
-        sharingViolation = 11,
-        lockViolation = 12,
-        diskFull = 13,
-        endOfFile = 14,
-    };
+    // The causes are the platform's one enumeration; genericException is the framework's
+    // name of its `generic`.
+    using Cause = Platform::FileCause::Cause;
+    using enum Platform::FileCause::Cause;
+    static constexpr Cause genericException = Platform::FileCause::generic;
 
     // OS error value meaning "no operating-system error is involved".
     static constexpr int32_t kNoOsError = -1;

@@ -16,11 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/attribute_data.h"
-
-// <windows.h> defines FindNextFile as a macro for its own FindNextFileW; lifted here so the
-// member keeps its name. Include this header after it.
-#undef FindNextFile
+#include "platform/attribute_data.h"
 
 namespace SLTDLibV2::MFCEx {
 

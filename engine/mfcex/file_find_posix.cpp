@@ -9,6 +9,7 @@
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/posix_support.h"
 #include "platform/os_error.h"
+#include "platform/posix_errors.h"
 #include "platform/utf.h"
 
 namespace SLTDLibV2::MFCEx {
@@ -55,22 +56,22 @@ void CFileFindW::SearchCloser::operator()(Search* search) const { delete search;
 
 uint32_t CFileFindW::StartSearch(const std::u16string& pattern, SearchPtr& search, Item& first, std::u16string& root) {
     const auto full = FullPath(pattern);
-    if (!full) return Fail(Platform::WinError::kInvalidName);
+    if (!full) return Platform::FailWithOsError(Platform::WinError::kInvalidName);
     const size_t slash = full->rfind(u'/');
     root = full->substr(0, slash);
     std::u16string namePattern = full->substr(slash + 1);
-    if (namePattern.empty()) return Fail(Platform::WinError::kFileNotFound);
+    if (namePattern.empty()) return Platform::FailWithOsError(Platform::WinError::kFileNotFound);
 
     const auto folder = NativePath(root.empty() ? std::u16string(u"/") : root);
-    if (!folder) return Fail(Platform::WinError::kInvalidName);
+    if (!folder) return Platform::FailWithOsError(Platform::WinError::kInvalidName);
     DIR* dir = opendir(folder->c_str());
     if (dir == nullptr) {
         // The folder itself is what is missing: Windows says "path not found".
-        return Fail(errno == ENOENT ? Platform::WinError::kPathNotFound : FailFromErrno(errno, *folder));
+        return Platform::FailWithOsError(errno == ENOENT ? Platform::WinError::kPathNotFound : Platform::FailWithErrnoForPath(errno, *folder));
     }
     search.reset(new Search(dir, std::move(namePattern)));
     const uint32_t error = NextItem(*search, first);
-    if (error == Platform::WinError::kNoMoreFiles) return Fail(Platform::WinError::kFileNotFound);
+    if (error == Platform::WinError::kNoMoreFiles) return Platform::FailWithOsError(Platform::WinError::kFileNotFound);
     return error;
 }
 
@@ -80,13 +81,13 @@ uint32_t CFileFindW::NextItem(Search& search, Item& item) {
         errno = 0;
         const dirent* entry = readdir(search.m_dir);
         if (entry == nullptr) {
-            return errno != 0 ? Fail(Platform::WindowsErrorFromErrno(errno)) : Fail(Platform::WinError::kNoMoreFiles);
+            return errno != 0 ? Platform::FailWithOsError(Platform::WindowsErrorFromErrno(errno)) : Platform::FailWithOsError(Platform::WinError::kNoMoreFiles);
         }
         auto name = Platform::Utf8ToUtf16(entry->d_name);
         if (!name) {
             // A name that is not UTF-8 cannot be named to the engine. Ending the listing
             // with an error beats leaving the item out silently.
-            if (matchAll) return Fail(Platform::WinError::kInvalidName);
+            if (matchAll) return Platform::FailWithOsError(Platform::WinError::kInvalidName);
             continue;
         }
         if (!matchAll && !Matches(*name, search.m_pattern)) continue;
@@ -98,7 +99,7 @@ uint32_t CFileFindW::NextItem(Search& search, Item& item) {
             // Gone since it was listed: leave it out. Any other failure (a folder that may
             // be listed but not entered) ends the listing, so no item is dropped unnoticed.
             if (errno == ENOENT) continue;
-            return Fail(Platform::WindowsErrorFromErrno(errno));
+            return Platform::FailWithOsError(Platform::WindowsErrorFromErrno(errno));
         }
         item.name = std::move(*name);
         item.data = AttributeDataFromStat(st, item.name);

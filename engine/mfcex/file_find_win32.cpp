@@ -1,7 +1,11 @@
 // CFileFindW on FindFirstFileW/FindNextFileW.
-// The Windows headers come first: ours lift the macros that would rename our functions.
-#include "engine/mfcex/win32_support.h"
+#include <windows.h>
+// <windows.h> names FindNextFile as a macro for its own FindNextFileW; lifted before our
+// headers so that our member of that name keeps it in this file.
+#undef FindNextFile
+
 #include "engine/mfcex/file_find.h"
+#include "engine/mfcex/win32_support.h"
 #include "platform/os_error.h"
 #include "platform/path_separator.h"
 
@@ -49,7 +53,7 @@ uint32_t CFileFindW::StartSearch(const std::u16string& pattern, SearchPtr& searc
 
     WIN32_FIND_DATAW found{};
     const HANDLE handle = FindFirstFileW(Wide(pattern), &found);
-    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    if (handle == INVALID_HANDLE_VALUE) return Platform::LastOsFailure();
     search.reset(new Search(handle));
     first = ItemFrom(found);
     return 0;
@@ -57,7 +61,7 @@ uint32_t CFileFindW::StartSearch(const std::u16string& pattern, SearchPtr& searc
 
 uint32_t CFileFindW::NextItem(Search& search, Item& item) {
     WIN32_FIND_DATAW found{};
-    if (!FindNextFileW(search.m_handle, &found)) return LastError();
+    if (!FindNextFileW(search.m_handle, &found)) return Platform::LastOsFailure();
     item = ItemFrom(found);
     return 0;
 }

@@ -4,16 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/attribute_data.h"
-
-// <windows.h> defines several of these names as macros for its own A/W functions; they
-// are lifted here so that our functions keep their names. Include this header after it.
-#undef GetLongPathName
-#undef GetFullPathName
-#undef CreateDirectory
-#undef RemoveDirectory
-#undef DeleteFile
-#undef ReplaceFile
+#include "platform/attribute_data.h"
 
 namespace SLTDLibV2::MFCEx {
 
@@ -30,15 +21,15 @@ bool TryGetAttributeData(const std::u16string& path, AttributeData& data);
 void SetAttributes(const std::u16string& path, uint32_t attributes);
 
 // The long form of an existing item's path (POSIX: the path itself, once it is known to exist).
-std::u16string GetLongPathName(const std::u16string& path);
+std::u16string GetLongPath(const std::u16string& path);
 // The absolute form of a path, with "." and ".." resolved by text; no check that it exists.
-std::u16string GetFullPathName(const std::u16string& path);
+std::u16string GetFullPath(const std::u16string& path);
 
 // Creates one folder. Returns true when made, false when a folder of that name exists
 // already; anything else throws (a file of that name: OS error 183).
-bool CreateDirectory(const std::u16string& path);
+bool CreateFolder(const std::u16string& path);
 // Removes an empty folder.
-void RemoveDirectory(const std::u16string& path);
+void RemoveFolder(const std::u16string& path);
 // True when the path names an existing folder; never throws.
 bool IsDirectory(const std::u16string& path);
 
@@ -47,10 +38,10 @@ bool IsDirectory(const std::u16string& path);
 bool SetFolderTimes(const std::u16string& path, const FileTime* creation, const FileTime* lastAccess,
                     const FileTime* lastWrite);
 // Deletes a file; false on failure (the Windows error is the thread's last OS error).
-bool DeleteFile(const std::u16string& path);
+bool RemoveFile(const std::u16string& path);
 // Moves from over to in one step, replacing an existing file even when it is read-only,
 // and writes the change through before returning. Throws naming `to` on failure (a
 // read-only mark cleared for the attempt is put back).
-void ReplaceFile(const std::u16string& from, const std::u16string& to);
+void MoveReplacing(const std::u16string& from, const std::u16string& to);
 
 }  // namespace SLTDLibV2::MFCEx

@@ -9,6 +9,8 @@
 #include "engine/mfcex/file_system.h"
 #include "engine/mfcex/posix_support.h"
 #include "platform/os_error.h"
+#include "platform/posix_errors.h"
+#include "platform/posix_file_time.h"
 
 namespace SLTDLibV2::MFCEx {
 namespace {
@@ -20,14 +22,14 @@ constexpr mode_t kAllWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 // The UTF-8 form of path, or throws "invalid name" naming it.
 std::string NativeOrThrow(const std::u16string& path) {
     auto native = NativePath(path);
-    if (!native) ThrowFileException(Fail(Platform::WinError::kInvalidName), path);
+    if (!native) ThrowFileException(Platform::FailWithOsError(Platform::WinError::kInvalidName), path);
     return *native;
 }
 
 // 0 when found (data filled), else the recorded Windows error.
 uint32_t QueryAttributeData(const std::u16string& path, AttributeData& data) {
     const auto native = NativePath(path);
-    if (!native) return Fail(Platform::WinError::kInvalidName);
+    if (!native) return Platform::FailWithOsError(Platform::WinError::kInvalidName);
     struct statx st {};
     if (const uint32_t error = StatPath(*native, st)) return error;
     data = AttributeDataFromStat(st, FinalComponent(path));
@@ -59,44 +61,44 @@ bool TryGetAttributeData(const std::u16string& path, AttributeData& data) {
 void SetAttributes(const std::u16string& path, uint32_t attributes) {
     const std::string native = NativeOrThrow(path);
     struct stat st {};
-    if (stat(native.c_str(), &st) != 0) ThrowFileException(FailFromErrno(errno, native), path);
+    if (stat(native.c_str(), &st) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, native), path);
     const mode_t mode = st.st_mode & 07777;
     const mode_t wanted = (attributes & Attr::kReadOnly) != 0 ? (mode & ~kAllWrite) : (mode | S_IWUSR);
-    if (wanted != mode && chmod(native.c_str(), wanted) != 0) ThrowFileException(FailFromErrno(errno, native), path);
+    if (wanted != mode && chmod(native.c_str(), wanted) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, native), path);
 }
 
-std::u16string GetLongPathName(const std::u16string& path) {
+std::u16string GetLongPath(const std::u16string& path) {
     const std::string native = NativeOrThrow(path);
     struct stat st {};
-    if (stat(native.c_str(), &st) != 0) ThrowFileException(FailFromErrno(errno, native), path);
+    if (stat(native.c_str(), &st) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, native), path);
     return path;
 }
 
-std::u16string GetFullPathName(const std::u16string& path) {
+std::u16string GetFullPath(const std::u16string& path) {
     auto full = FullPath(path);
     if (!full) {
         // Either nothing was given or the current folder could not be read.
-        ThrowFileException(Fail(path.empty() ? Platform::WinError::kInvalidName : Platform::WindowsErrorFromErrno(errno)),
+        ThrowFileException(Platform::FailWithOsError(path.empty() ? Platform::WinError::kInvalidName : Platform::WindowsErrorFromErrno(errno)),
                            path);
     }
     return *full;
 }
 
-bool CreateDirectory(const std::u16string& path) {
+bool CreateFolder(const std::u16string& path) {
     const std::string native = NativeOrThrow(path);
     if (mkdir(native.c_str(), 0777) == 0) return true;
     const int error = errno;
     struct stat st {};
     if (error == EEXIST && stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    ThrowFileException(FailFromErrno(error, native), path);
+    ThrowFileException(Platform::FailWithErrnoForPath(error, native), path);
     return false;
 }
 
-void RemoveDirectory(const std::u16string& path) {
+void RemoveFolder(const std::u16string& path) {
     const std::string native = NativeOrThrow(path);
     if (rmdir(native.c_str()) != 0) {
         // Linux reports a non-empty folder as EEXIST or ENOTEMPTY; Windows has one code.
-        ThrowFileException(errno == EEXIST ? Fail(Platform::WinError::kDirNotEmpty) : FailFromErrno(errno, native), path);
+        ThrowFileException(errno == EEXIST ? Platform::FailWithOsError(Platform::WinError::kDirNotEmpty) : Platform::FailWithErrnoForPath(errno, native), path);
     }
 }
 
@@ -110,40 +112,40 @@ bool SetFolderTimes(const std::u16string& path, const FileTime* /*creation: Linu
                     const FileTime* lastAccess, const FileTime* lastWrite) {
     const auto native = NativePath(path);
     if (!native) {
-        Fail(Platform::WinError::kInvalidName);
+        Platform::FailWithOsError(Platform::WinError::kInvalidName);
         return false;
     }
-    const struct timespec times[2] = {TimespecOrOmit(lastAccess), TimespecOrOmit(lastWrite)};
+    const struct timespec times[2] = {Platform::TimespecOrOmit(lastAccess), Platform::TimespecOrOmit(lastWrite)};
     if (utimensat(AT_FDCWD, native->c_str(), times, 0) != 0) {
-        FailFromErrno(errno, *native);
+        Platform::FailWithErrnoForPath(errno, *native);
         return false;
     }
     return true;
 }
 
-bool DeleteFile(const std::u16string& path) {
+bool RemoveFile(const std::u16string& path) {
     const auto native = NativePath(path);
     if (!native) {
-        Fail(Platform::WinError::kInvalidName);
+        Platform::FailWithOsError(Platform::WinError::kInvalidName);
         return false;
     }
     if (unlink(native->c_str()) != 0) {
-        // Windows answers "access denied" for a folder given to DeleteFile.
+        // Windows answers "access denied" for a folder given to RemoveFile.
         if (errno == EISDIR) {
-            Fail(Platform::WinError::kAccessDenied);
+            Platform::FailWithOsError(Platform::WinError::kAccessDenied);
         } else {
-            FailFromErrno(errno, *native);
+            Platform::FailWithErrnoForPath(errno, *native);
         }
         return false;
     }
     return true;
 }
 
-void ReplaceFile(const std::u16string& from, const std::u16string& to) {
+void MoveReplacing(const std::u16string& from, const std::u16string& to) {
     const std::string nativeFrom = NativeOrThrow(from);
     const std::string nativeTo = NativeOrThrow(to);
     // rename replaces the target whatever its permissions: only the folder's matter.
-    if (rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) ThrowFileException(FailFromErrno(errno, nativeTo), to);
+    if (rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, nativeTo), to);
     SyncFolderOf(nativeTo);
 }
 

@@ -1,8 +1,7 @@
 // File-system operations on the wide Win32 API.
-// The Windows headers come first: ours lift the macros that would rename our functions.
-#include "engine/mfcex/win32_support.h"
 #include "engine/mfcex/file_exception.h"
 #include "engine/mfcex/file_system.h"
+#include "engine/mfcex/win32_support.h"
 #include "platform/os_error.h"
 
 namespace SLTDLibV2::MFCEx {
@@ -27,35 +26,35 @@ bool QueryAttributeData(const std::u16string& path, AttributeData& data) {
 
 AttributeData GetAttributeData(const std::u16string& path) {
     AttributeData data;
-    if (!QueryAttributeData(path, data)) ThrowFileException(LastError(), path);
+    if (!QueryAttributeData(path, data)) ThrowFileException(Platform::LastOsFailure(), path);
     return data;
 }
 
 bool TryGetAttributeData(const std::u16string& path, AttributeData& data) { return QueryAttributeData(path, data); }
 
 void SetAttributes(const std::u16string& path, uint32_t attributes) {
-    if (!SetFileAttributesW(Wide(path), attributes)) ThrowFileException(LastError(), path);
+    if (!SetFileAttributesW(Wide(path), attributes)) ThrowFileException(Platform::LastOsFailure(), path);
 }
 
-std::u16string GetLongPathName(const std::u16string& path) {
+std::u16string GetLongPath(const std::u16string& path) {
     std::wstring buffer;
     for (;;) {
         const DWORD needed = GetLongPathNameW(Wide(path), buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (needed == 0) ThrowFileException(LastError(), path);
+        if (needed == 0) ThrowFileException(Platform::LastOsFailure(), path);
         if (needed < buffer.size()) return FromWide(buffer.data(), needed);
         buffer.assign(needed + 1, L'\0');
     }
 }
 
-std::u16string GetFullPathName(const std::u16string& path) {
+std::u16string GetFullPath(const std::u16string& path) {
     std::u16string full;
     ThrowFileException(FullPathName(path, full), path);
     return full;
 }
 
-bool CreateDirectory(const std::u16string& path) {
+bool CreateFolder(const std::u16string& path) {
     if (CreateDirectoryW(Wide(path), nullptr)) return true;
-    const uint32_t error = LastError();
+    const uint32_t error = Platform::LastOsFailure();
     if (error == Platform::WinError::kAlreadyExists && IsDirectory(path)) {
         SetLastError(error);
         return false;
@@ -64,8 +63,8 @@ bool CreateDirectory(const std::u16string& path) {
     return false;
 }
 
-void RemoveDirectory(const std::u16string& path) {
-    if (!RemoveDirectoryW(Wide(path))) ThrowFileException(LastError(), path);
+void RemoveFolder(const std::u16string& path) {
+    if (!RemoveDirectoryW(Wide(path))) ThrowFileException(Platform::LastOsFailure(), path);
 }
 
 bool IsDirectory(const std::u16string& path) {
@@ -93,18 +92,18 @@ bool SetFolderTimes(const std::u16string& path, const FileTime* creation, const 
     return done;
 }
 
-bool DeleteFile(const std::u16string& path) { return DeleteFileW(Wide(path)) != FALSE; }
+bool RemoveFile(const std::u16string& path) { return DeleteFileW(Wide(path)) != FALSE; }
 
-void ReplaceFile(const std::u16string& from, const std::u16string& to) {
+void MoveReplacing(const std::u16string& from, const std::u16string& to) {
     // MoveFileExW refuses to replace a read-only file: lift the mark for the move.
     const DWORD targetAttributes = GetFileAttributesW(Wide(to));
     const bool liftReadOnly =
         targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (liftReadOnly && !SetFileAttributesW(Wide(to), targetAttributes & ~FILE_ATTRIBUTE_READONLY)) {
-        ThrowFileException(LastError(), to);
+        ThrowFileException(Platform::LastOsFailure(), to);
     }
     if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const uint32_t error = LastError();
+        const uint32_t error = Platform::LastOsFailure();
         if (liftReadOnly) SetFileAttributesW(Wide(to), targetAttributes);
         ThrowFileException(error, to);
     }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 
 namespace SLTDLibV2::MFCEx::Win32Support {
 
@@ -15,9 +15,6 @@ inline std::u16string FromWide(const wchar_t* text, size_t length) {
     return std::u16string(reinterpret_cast<const char16_t*>(text), length);
 }
 inline std::u16string FromWide(const wchar_t* text) { return FromWide(text, wcslen(text)); }
-
-// GetLastError, never 0: a failing call that left no error reports a general failure.
-uint32_t LastError();
 
 // GetFullPathNameW into a string of the exact size; 0 or the Windows error.
 uint32_t FullPathName(const std::u16string& path, std::u16string& full);

@@ -1,6 +1,6 @@
 #include "settings/sheet/output_choice.h"
 
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 #include "settings/sheet/page_limits.h"
 
 OutputChoice ReadOutputChoice(const CSettings& settings, const OutputFields& fields) {
@@ -23,7 +23,7 @@ bool CommitOutputChoice(const OutputChoice& choice, CSettings& working, const Ou
     bool changed = Assign(working.*fields.type, ChosenOutputType(choice));
     if (choice.folder != working.*fields.folderW) {
         working.*fields.folderW = choice.folder;
-        working.*fields.folder = CodePage::Utf16ToOem(choice.folder).value_or(std::string());
+        working.*fields.folder = Platform::Utf16ToCodePage(Platform::CodePage::kOem, choice.folder).value_or(std::string());
         changed = true;
     }
     return changed;

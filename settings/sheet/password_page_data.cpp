@@ -1,7 +1,7 @@
 #include "settings/sheet/password_page_data.h"
 
 #include "res/string_ids.h"
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 #include "settings/sheet/output_choice.h"
 
 PasswordPageData ReadPasswordPage(const CSettings& settings) {
@@ -28,7 +28,7 @@ bool CommitPasswordPage(const PasswordPageData& data, CSettings& working) {
     bool changed = Assign(working.AppOpenPassword, data.askAtStart ? data.password : std::string());
     if (data.commentW != working.CommentW) {
         working.CommentW = data.commentW;
-        working.Comment = CodePage::Utf16ToOem(data.commentW).value_or(std::string());
+        working.Comment = Platform::Utf16ToCodePage(Platform::CodePage::kOem, data.commentW).value_or(std::string());
         changed = true;
     }
     changed = Assign(working.IsOpenPassword, data.askAtStart ? 1 : 0) || changed;

@@ -13,13 +13,14 @@
 #include "app/decrypt_job.h"
 #include "app/encrypt_job.h"
 #include "legacy/ansi_code_page.h"
+#include "platform/code_page.h"
 
 namespace JobFakes {
 
 template <class Char>
 std::u16string Wide(const std::basic_string<Char>& text) {
     if constexpr (sizeof(Char) == 1) {
-        return SLTDLibV1::AnsiCodePage::ToWide(text).value_or(u"<not code page text>");
+        return Platform::CodePageToUtf16(Platform::CodePage::kAnsi, text).value_or(u"<not code page text>");
     } else {
         return text;
     }

@@ -5,28 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/errno_from_windows_error.h"
 #include "app/error_text.h"
 #include "app/system_error_text.h"
 #include "platform/os_error.h"
 #include "platform/utf.h"
 
 namespace {
-
-// Every errno the file layer maps must come back as an errno that maps to the same Windows
-// code, so the description always speaks of the failure the file layer saw.
-TEST(ErrnoFromWindowsError, AgreesWithTheForwardMapping) {
-    const int errnos[] = {ENOENT, ENOTDIR, EACCES, EPERM, EROFS, EISDIR, EMFILE, ENFILE, EBADF, ENOMEM, EEXIST,
-                          ENOSPC, EDQUOT, EFBIG, ENAMETOOLONG, ENOTEMPTY, EBUSY, ETXTBSY, EXDEV, EINVAL, EIO,
-                          ELOOP, ESPIPE, EPIPE, ENOTSUP, EILSEQ};
-    for (int e : errnos) {
-        SCOPED_TRACE(e);
-        const uint32_t code = Platform::WindowsErrorFromErrno(e);
-        const auto back = ErrnoFromWindowsError(code);
-        ASSERT_TRUE(back.has_value()) << "no errno for Windows code " << code;
-        EXPECT_EQ(Platform::WindowsErrorFromErrno(*back), code);
-    }
-}
 
 TEST(SystemErrorDescription, IsTheCLibraryTextOrEmpty) {
     using namespace Platform::WinError;

@@ -12,7 +12,7 @@
 
 #include "cipher/create_crypter.h"
 #include "cipher/crypter.h"
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/byte_writer.h"
 #include "engine/chunk_directory.h"
 #include "engine/cipher_chunk.h"

@@ -23,7 +23,7 @@
 #include "cipher/create_crypter.h"
 #include "cipher/crypter.h"
 #include "cipher/md5.h"
-#include "engine/attribute_data.h"
+#include "platform/attribute_data.h"
 #include "engine/dos_time.h"
 #include "engine/engine_api.h"
 #include "engine/job_notifier.h"

@@ -21,14 +21,14 @@ TEST(AnsiFile, CreatesFoldersAndAcceptsExistingOnes) {
     try {
         CreateAnsiFolder(file.ansi);
         ADD_FAILURE() << "a file is in the way";
-    } catch (const CFileException& error) {
+    } catch (const CAnsiFileException& error) {
         EXPECT_EQ(error.m_lOsError, 183);
         EXPECT_EQ(error.m_strFileName, file.ansi);
     }
     try {
         CreateAnsiFolder(folder.Join(Ascii("no" + AnsiSeparator() + "deeper")).ansi);
         ADD_FAILURE() << "only one level is made";
-    } catch (const CFileException& error) {
+    } catch (const CAnsiFileException& error) {
         EXPECT_EQ(error.m_lOsError, 3);
     }
 }
@@ -47,7 +47,7 @@ TEST(AnsiFile, CheckedAttributesRefusesLostCharactersAndNamesFailures) {
     try {
         CheckedAttributes(folder.Join(kHyou).ansi, longPath);
         ADD_FAILURE() << "nothing is there";
-    } catch (const CFileException& error) {
+    } catch (const CAnsiFileException& error) {
         EXPECT_EQ(error.m_lOsError, 2);
         EXPECT_EQ(error.m_strFileName, folder.Join(kHyou).ansi);
     }
@@ -60,7 +60,7 @@ TEST(AnsiFile, FailuresOfOpenFilesNameThe8BitPath) {
     try {
         file.Open(missing.ansi, CAnsiFile::kOpenRead);
         ADD_FAILURE();
-    } catch (const CFileException& error) {
+    } catch (const CAnsiFileException& error) {
         EXPECT_EQ(error.m_lOsError, 2);
         EXPECT_EQ(error.m_strFileName, missing.ansi);
     }

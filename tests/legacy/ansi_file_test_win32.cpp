@@ -1,5 +1,8 @@
 // The Windows side of the 8-bit file services: the two finders, drive roots and short names.
 #include <windows.h>
+// <windows.h> names FindNextFile as a macro for its own FindNextFileW; lifted before our
+// headers so that our member of that name keeps it in this file.
+#undef FindNextFile
 
 #include <gtest/gtest.h>
 

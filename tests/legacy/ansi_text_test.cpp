@@ -5,6 +5,7 @@
 #include "legacy/ansi_path.h"
 #include "legacy/ansi_text.h"
 #include "legacy_fixture.h"
+#include "platform/code_page.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(AnsiCodePage, ConvertsBothWaysExactly) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnsiCodePage::FromWide(c.wide), c.ansi);
-        const auto back = AnsiCodePage::ToWide(c.ansi);
+        const auto back = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, c.ansi);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, c.wide);
     }
@@ -45,19 +46,6 @@ TEST(AnsiCodePage, CharactersWithoutAnExactFormBecomeQuestionMarks) {
         {u"\u301C", "?"},                      // WAVE DASH: 932 only has a look-alike
     };
     for (const auto& c : cases) EXPECT_EQ(AnsiCodePage::FromWide(c.wide), c.ansi);
-}
-
-TEST(AnsiCodePage, RefusesBytesThatAreNoText) {
-    EXPECT_FALSE(AnsiCodePage::ToWide("abc\x81").has_value());  // a lead byte with nothing after it
-}
-
-TEST(AnsiCodePage, KnowsTheLeadBytes) {
-    const struct {
-        uint8_t byte;
-        bool lead;
-    } cases[] = {{0x41, false}, {0x5C, false}, {0x80, false}, {0x81, true}, {0x95, true}, {0x9F, true},
-                 {0xA0, false}, {0xB1, false}, {0xDF, false}, {0xE0, true}, {0xFC, true}, {0xFD, false}};
-    for (const auto& c : cases) EXPECT_EQ(AnsiCodePage::IsLeadByte(c.byte), c.lead) << int(c.byte);
 }
 
 TEST(AnsiText, StepsCharacterWise) {

@@ -5,8 +5,8 @@
 
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/file_system.h"
-#include "support/temp_folder.h"
 #include "platform/os_error.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct Fixture {
         TestSupport::WriteFileBytes(folder.Join(u"plain.txt"), "abc");
         TestSupport::WriteFileBytes(folder.Join(u"日本語.txt"), "12345");
         TestSupport::WriteFileBytes(folder.Join(kNonBmpName), "");
-        SLTDLibV2::MFCEx::CreateDirectory(folder.Join(u"サブ"));
+        SLTDLibV2::MFCEx::CreateFolder(folder.Join(u"サブ"));
     }
 };
 

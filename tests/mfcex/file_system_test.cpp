@@ -2,8 +2,8 @@
 
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_system.h"
-#include "support/temp_folder.h"
 #include "platform/os_error.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(FileSystem, AttributeDataOfFileAndFolder) {
     EXPECT_NE(fileData.lastWrite.Value(), 0u);
 
     const std::u16string sub = folder.Join(u"サブ");
-    ASSERT_TRUE(MFCEx::CreateDirectory(sub));
+    ASSERT_TRUE(MFCEx::CreateFolder(sub));
     TestSupport::WriteFileBytes(sub + Platform::kPathSeparator + u"inner", "content");
     const AttributeData folderData = MFCEx::GetAttributeData(sub);
     EXPECT_TRUE(folderData.IsDirectory());
@@ -67,7 +67,7 @@ TEST(FileSystem, MissingItemsReportNotFoundWithThePath) {
     const std::u16string inMissingFolder = folder.Join(u"ない") + Platform::kPathSeparator + u"x.txt";
     ExpectFileError([&] { MFCEx::GetAttributeData(missing); }, WinError::kFileNotFound, missing);
     ExpectFileError([&] { MFCEx::GetAttributeData(inMissingFolder); }, WinError::kPathNotFound, inMissingFolder);
-    ExpectFileError([&] { MFCEx::GetLongPathName(missing); }, WinError::kFileNotFound, missing);
+    ExpectFileError([&] { MFCEx::GetLongPath(missing); }, WinError::kFileNotFound, missing);
     ExpectFileError([&] { MFCEx::SetAttributes(missing, Attr::kReadOnly); }, WinError::kFileNotFound, missing);
 
     AttributeData data;
@@ -101,12 +101,12 @@ TEST(FileSystem, ReplaceFileOverAReadOnlyTarget) {
     MFCEx::SetAttributes(target, Attr::kReadOnly);
 
     // A failed replacement leaves the target as it was, read-only mark included.
-    ExpectFileError([&] { MFCEx::ReplaceFile(source, target); }, WinError::kFileNotFound, target);
+    ExpectFileError([&] { MFCEx::MoveReplacing(source, target); }, WinError::kFileNotFound, target);
     EXPECT_EQ(TestSupport::ReadFileBytes(target), "old");
     EXPECT_TRUE(MFCEx::GetAttributeData(target).attributes & Attr::kReadOnly);
 
     TestSupport::WriteFileBytes(source, "new contents");
-    MFCEx::ReplaceFile(source, target);
+    MFCEx::MoveReplacing(source, target);
     EXPECT_EQ(TestSupport::ReadFileBytes(target), "new contents");
     EXPECT_FALSE(TestSupport::Exists(source));
 }
@@ -117,21 +117,21 @@ TEST(FileSystem, CreateAndRemoveDirectories) {
     const std::u16string file = folder.Join(u"file.txt");
     TestSupport::WriteFileBytes(file, "x");
 
-    EXPECT_TRUE(MFCEx::CreateDirectory(sub));
+    EXPECT_TRUE(MFCEx::CreateFolder(sub));
     EXPECT_TRUE(MFCEx::IsDirectory(sub));
-    EXPECT_FALSE(MFCEx::CreateDirectory(sub));  // exists already: accepted
-    ExpectFileError([&] { MFCEx::CreateDirectory(file); }, WinError::kAlreadyExists, file);
+    EXPECT_FALSE(MFCEx::CreateFolder(sub));  // exists already: accepted
+    ExpectFileError([&] { MFCEx::CreateFolder(file); }, WinError::kAlreadyExists, file);
     const std::u16string deep = folder.Join(u"no") + Platform::kPathSeparator + u"deeper";
-    ExpectFileError([&] { MFCEx::CreateDirectory(deep); }, WinError::kPathNotFound, deep);
+    ExpectFileError([&] { MFCEx::CreateFolder(deep); }, WinError::kPathNotFound, deep);
     EXPECT_FALSE(MFCEx::IsDirectory(file));
 
     const std::u16string inner = sub + Platform::kPathSeparator + u"inner.txt";
     TestSupport::WriteFileBytes(inner, "y");
-    ExpectFileError([&] { MFCEx::RemoveDirectory(sub); }, WinError::kDirNotEmpty, sub);
-    ASSERT_TRUE(MFCEx::DeleteFile(inner));
-    MFCEx::RemoveDirectory(sub);
+    ExpectFileError([&] { MFCEx::RemoveFolder(sub); }, WinError::kDirNotEmpty, sub);
+    ASSERT_TRUE(MFCEx::RemoveFile(inner));
+    MFCEx::RemoveFolder(sub);
     EXPECT_FALSE(TestSupport::Exists(sub));
-    ExpectFileError([&] { MFCEx::RemoveDirectory(sub); }, WinError::kFileNotFound, sub);
+    ExpectFileError([&] { MFCEx::RemoveFolder(sub); }, WinError::kFileNotFound, sub);
 }
 
 TEST(FileSystem, DeleteFileReportsByResult) {
@@ -150,7 +150,7 @@ TEST(FileSystem, DeleteFileReportsByResult) {
     };
     for (const Case& c : cases) {
         Platform::SetLastOsError(0);
-        EXPECT_EQ(MFCEx::DeleteFile(c.path), c.deleted);
+        EXPECT_EQ(MFCEx::RemoveFile(c.path), c.deleted);
         if (!c.deleted) {
             EXPECT_EQ(Platform::LastOsError(), c.lastError);
         }
@@ -162,7 +162,7 @@ TEST(FileSystem, DeleteFileReportsByResult) {
 TEST(FileSystem, FolderTimesAreSet) {
     TempFolder folder;
     const std::u16string sub = folder.Join(u"日付");
-    ASSERT_TRUE(MFCEx::CreateDirectory(sub));
+    ASSERT_TRUE(MFCEx::CreateFolder(sub));
     const FileTime access = FileTime::FromValue(130000000001111111ull);
     const FileTime write = FileTime::FromValue(129000000002222222ull);
     ASSERT_TRUE(MFCEx::SetFolderTimes(sub, nullptr, &access, &write));
@@ -179,7 +179,7 @@ TEST(FileSystem, LongAndFullPathNames) {
     TempFolder folder;
     const std::u16string file = folder.Join(u"長い名前のファイル.txt");
     TestSupport::WriteFileBytes(file, "x");
-    EXPECT_EQ(MFCEx::GetLongPathName(file), file);
+    EXPECT_EQ(MFCEx::GetLongPath(file), file);
 
     // Relative paths are resolved against the current folder, "." and ".." by text.
     const std::u16string cwd = std::filesystem::current_path().u16string();
@@ -191,9 +191,9 @@ TEST(FileSystem, LongAndFullPathNames) {
         {u"a", u"/a"}, {u"a/./b", u"/a/b"}, {u"a/../b", u"/b"}, {u"a/b/..", u"/a"}, {u"a/", u"/a/"}, {u".", u""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MFCEx::GetFullPathName(WithSeparators(c.relative)), cwd + WithSeparators(c.expected));
+        EXPECT_EQ(MFCEx::GetFullPath(WithSeparators(c.relative)), cwd + WithSeparators(c.expected));
     }
-    EXPECT_EQ(MFCEx::GetFullPathName(file), file);
+    EXPECT_EQ(MFCEx::GetFullPath(file), file);
 }
 
 }  // namespace

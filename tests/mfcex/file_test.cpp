@@ -5,8 +5,8 @@
 
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_system.h"
-#include "support/temp_folder.h"
 #include "platform/os_error.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -248,6 +248,26 @@ TEST(FileW, CloseIsFinalAndHarmlessTwice) {
     // Reopening the same object works after a close.
     EXPECT_TRUE(file.Open(folder.Join(u"c.bin"), kSourceRead));
     EXPECT_EQ(file.GetLength(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Bits that name no access or sharing mode are refused, never read as some mode the caller
+// did not ask for (unknown share bits once meant "exclusive" here).
+TEST(FileW, RefusesOpenFlagsThatNameNoMode) {
+    TempFolder folder;
+    const std::u16string path = folder.Join(u"a.bin");
+    for (const uint32_t flags : {kContainerWrite | 0x50u, kContainerWrite | 0x70u, CFileW::modeCreate | 0x3u}) {
+        SCOPED_TRACE(flags);
+        CFileW file;
+        CFileExceptionW error;
+        EXPECT_FALSE(file.Open(path, flags, &error));
+        EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kInvalidParameter));
+        EXPECT_EQ(error.m_cause, CFileExceptionW::genericException);
+        EXPECT_FALSE(TestSupport::Exists(path));
+    }
 }
 
 }  // namespace

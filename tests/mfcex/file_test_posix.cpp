@@ -15,8 +15,8 @@
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/file_system.h"
-#include "support/temp_folder.h"
 #include "platform/os_error.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr uint32_t kContainerWrite = 0x1022;
 TEST(FileWPosix, PathsOf300CharactersOpen) {
     TempFolder folder;
     const std::u16string sub = folder.Join(std::u16string(120, u'd'));
-    ASSERT_TRUE(MFCEx::CreateDirectory(sub));
+    ASSERT_TRUE(MFCEx::CreateFolder(sub));
     const std::u16string path = sub + u'/' + std::u16string(300 - sub.size() - 1, u'f');
     ASSERT_EQ(path.size(), 300u);
     {
@@ -180,7 +180,7 @@ TEST(FileWPosix, FullPathsResolveRepeatedSeparatorsAndRoot) {
     const Case cases[] = {
         {u"//a///b", u"/a/b"}, {u"/..", u"/"}, {u"/a/../..", u"/"}, {u"/a/b/./", u"/a/b/"}, {u"/", u"/"},
     };
-    for (const Case& c : cases) EXPECT_EQ(MFCEx::GetFullPathName(c.path), c.full);
+    for (const Case& c : cases) EXPECT_EQ(MFCEx::GetFullPath(c.path), c.full);
 }
 
 // A folder that may be listed but not entered (read without search permission): its items
@@ -190,7 +190,7 @@ TEST(FileWPosix, ItemsThatCannotBeExaminedEndTheListing) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to list as another user";
     TempFolder folder;
     const std::u16string locked = folder.Join(u"locked");
-    ASSERT_TRUE(MFCEx::CreateDirectory(locked));
+    ASSERT_TRUE(MFCEx::CreateFolder(locked));
     TestSupport::WriteFileBytes(locked + u"/inside.txt", "x");
     ASSERT_EQ(chmod(std::filesystem::path(locked).c_str(), 0444), 0);
     const pid_t child = fork();

@@ -1,5 +1,8 @@
 // Behaviour of the Win32 backend: share modes, the 260-character limit, creation times.
 #include <windows.h>
+// <windows.h> names FindNextFile as a macro for its own FindNextFileW; lifted before our
+// headers so that our member of that name keeps it in this file.
+#undef FindNextFile
 
 #include <gtest/gtest.h>
 
@@ -8,8 +11,8 @@
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/file_system.h"
-#include "support/temp_folder.h"
 #include "platform/os_error.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -114,7 +117,7 @@ TEST(FileWWin32, ReadOnlyFilesRefuseWriting) {
     TestSupport::WriteFileBytes(path, "x");
     MFCEx::SetAttributes(path, Attr::kReadOnly);
     Platform::SetLastOsError(0);
-    EXPECT_FALSE(MFCEx::DeleteFile(path));
+    EXPECT_FALSE(MFCEx::RemoveFile(path));
     EXPECT_EQ(Platform::LastOsError(), WinError::kAccessDenied);
     if (!WineRunByTheSuperuser()) {
         CFileExceptionW error;
@@ -123,7 +126,7 @@ TEST(FileWWin32, ReadOnlyFilesRefuseWriting) {
         EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kAccessDenied));
     }
     MFCEx::SetAttributes(path, FILE_ATTRIBUTE_NORMAL);
-    EXPECT_TRUE(MFCEx::DeleteFile(path));
+    EXPECT_TRUE(MFCEx::RemoveFile(path));
 }
 
 TEST(FileFindWWin32, PatternsOf260CharactersOrMoreAreBadArguments) {

@@ -6,7 +6,7 @@
 
 #include "res/built_in_strings.h"
 #include "res/string_ids.h"
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 #include "settings/resource_string.h"
 
 namespace {
@@ -17,7 +17,7 @@ TEST(ResourceString, EveryIdLoadsItsTextInBothForms) {
         SCOPED_TRACE(entry.id);
         const std::u16string wide = LoadResourceStringW(entry.id);
         EXPECT_EQ(wide, entry.text);
-        const auto ansi = CodePage::Utf16ToOem(wide);
+        const auto ansi = Platform::Utf16ToCodePage(Platform::CodePage::kOem, wide);
         ASSERT_TRUE(ansi.has_value()) << "every text has a code page 932 form";
         EXPECT_EQ(LoadResourceStringA(entry.id), *ansi);
     }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/code_page.h"
+#include "platform/code_page.h"
 #include "settings/resource_string.h"
 
 namespace {
@@ -18,7 +18,7 @@ TEST(ResourceStringWin32, LongTextLoadsWhole) {
     // 600 bytes in code page 932: the ANSI load grows as well.
     const std::string ansi = LoadResourceStringA(kLongStringId);
     EXPECT_EQ(ansi.size(), 600u);
-    EXPECT_EQ(CodePage::OemToUtf16(ansi), expected);
+    EXPECT_EQ(Platform::CodePageToUtf16(Platform::CodePage::kOem, ansi), expected);
 }
 
 TEST(ResourceStringWin32, CodePagesAreTheJapaneseOnes) {

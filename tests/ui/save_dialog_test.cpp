@@ -6,6 +6,7 @@
 
 #include "app/save_file_dialog_win32.h"
 #include "legacy/ansi_code_page.h"
+#include "platform/code_page.h"
 #include "platform/utf.h"
 #include "support/temp_folder.h"
 #include "window_driver.h"
@@ -62,7 +63,7 @@ TEST(SaveDialog, OpensOnTheProposedPathCentredAndReturnsTheChoice) {
         if (c.ansi) {
             using namespace SLTDLibV1::AnsiCodePage;
             const std::optional<std::string> chosenA = AskSavePathA(FromWide(proposed));
-            if (chosenA) chosen = ToWide(*chosenA).value_or(u"<not code page text>");
+            if (chosenA) chosen = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, *chosenA).value_or(u"<not code page text>");
         } else {
             chosen = AskSavePathW(proposed);
         }

@@ -1,6 +1,8 @@
 #include <time.h>
 
-#include "settings/local_time.h"
+#include "platform/local_time.h"
+
+namespace Platform {
 
 std::optional<std::tm> ToLocalTime(int64_t time) {
     __time64_t value = time;
@@ -8,3 +10,5 @@ std::optional<std::tm> ToLocalTime(int64_t time) {
     if (_localtime64_s(&local, &value) != 0) return std::nullopt;
     return local;
 }
+
+}  // namespace Platform

@@ -4,5 +4,9 @@
 #include <ctime>
 #include <optional>
 
+namespace Platform {
+
 // nullopt when the time has no local form (out of the library's range).
 std::optional<std::tm> ToLocalTime(int64_t time);
+
+}  // namespace Platform

@@ -2,7 +2,9 @@
 
 #include <limits>
 
-#include "settings/local_time.h"
+#include "platform/local_time.h"
+
+namespace Platform {
 
 std::optional<std::tm> ToLocalTime(int64_t time) {
     if (time < std::numeric_limits<time_t>::min() || time > std::numeric_limits<time_t>::max()) return std::nullopt;
@@ -11,3 +13,5 @@ std::optional<std::tm> ToLocalTime(int64_t time) {
     if (localtime_r(&value, &local) == nullptr) return std::nullopt;
     return local;
 }
+
+}  // namespace Platform

@@ -1,11 +1,12 @@
 #pragma once
 // The 36-byte Windows file-attribute record (attributes, creation, last-access and
 // last-write FILETIMEs, size high, size low), as containers store it and as the
-// overwrite question carries it. The in-memory layout is the stored one.
+// overwrite question carries it. The in-memory layout is the stored one. It lives here
+// because the file layers below the engines fill it and set times from it.
 #include <cstdint>
 #include <cstring>
 
-namespace SLTDLibV2 {
+namespace Platform {
 
 // A FILETIME: 100-ns intervals since 1601-01-01 UTC, as two 32-bit halves.
 struct FileTime {
@@ -48,4 +49,11 @@ struct AttributeData {
 static_assert(sizeof(FileTime) == 8 && alignof(FileTime) == 4);
 static_assert(sizeof(AttributeData) == AttributeData::kSize);
 
+}  // namespace Platform
+
+// The engines name the record as their own shared type.
+namespace SLTDLibV2 {
+using Platform::AttributeData;
+using Platform::FileTime;
+namespace Attr = Platform::Attr;
 }  // namespace SLTDLibV2
