@@ -1,7 +1,8 @@
 // Vaultrix2.exe encrypting and decrypting as a user would see it: a copy of the program with
-// a prepared settings file, started with paths, its windows answered from the test; the
-// containers it writes are then opened by the engines and compared byte for byte with the
-// inputs (opened by the vaultrix tool), and the trees it restores with the originals.
+// a prepared settings file (or one its own settings window wrote), started with paths, its
+// windows answered from the test; the containers it writes are then opened by the engines and
+// compared byte for byte with the inputs (opened by the vaultrix tool), and the trees it
+// restores with the originals.
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
@@ -19,8 +20,11 @@
 #include "res/dialog_ids.h"
 #include "res/string_ids.h"
 #include "settings/resource_string.h"
+#include "settings/settings_file.h"
+#include "settings/sheet/utility_sheet_win32.h"
 #include "settings/shell_win32.h"
 #include "settings/text_format.h"
+#include "sheet_driver.h"
 #include "support/container_files.h"
 #include "window_driver.h"
 #include "window_picture.h"
@@ -80,12 +84,17 @@ protected:
         program.WriteSettings(settings);
     }
 
-    // Types the password twice and the comment into dialog 133 and confirms it.
-    static void AnswerNewPassword(DWORD process, const std::u16string& password, const std::u16string& comment) {
+    // Types the password twice and the comment into dialog 133 and confirms it; with a picture
+    // name, the filled-in dialog is pictured first.
+    static void AnswerNewPassword(DWORD process, const std::u16string& password, const std::u16string& comment,
+                                  const std::string& picture = {}) {
         HWND dialog = WaitForDialogWith(process, IDC_PASSWORD_CONFIRM, kProgramMilliseconds);
         SetItemText(dialog, IDC_PASSWORD, password);
         SetItemText(dialog, IDC_PASSWORD_CONFIRM, password);
         SetItemText(dialog, IDC_COMMENT_EDIT, comment);
+        if (!picture.empty()) {
+            EXPECT_TRUE(SaveWindowPicture(dialog, picture));
+        }
         PostClick(dialog, IDOK);
         WaitUntilGone(dialog);
     }
@@ -408,6 +417,58 @@ TEST_F(ProgramJobs, AFolderDroppedOnTheProgramComesBackWhenItsContainerIsOpened)
         }
     }
     EXPECT_EQ(Expected({u"Photos"}), original);
+}
+
+// A user's first start: no settings file, the settings window chooses an output folder on the
+// encryption page, and the next file given to the program is encrypted into that folder.
+TEST_F(ProgramJobs, AnOutputFolderChosenInTheSettingsWindowTakesTheNextContainer) {
+    const std::u16string settingsPath = folder.Join(u"Vaultrix2.dat");
+    const std::u16string chosen = folder.Join(u"暗号化した書類");
+    ASSERT_TRUE(CreateDirectoryW(W(chosen).c_str(), nullptr));
+    ASSERT_FALSE(TestSupport::Exists(settingsPath));
+    {
+        ProgramRun run(program.Path(), {});
+        ASSERT_TRUE(run.Started());
+        try {
+            HWND sheet = WaitForDialogWith(run.ProcessId(), kSheetTabs, kProgramMilliseconds);
+            HWND page = ShowPage(sheet, CUtilitySheet::kEncryptionPage);
+            ASSERT_NE(page, nullptr);
+            ASSERT_FALSE(IsEnabled(page, IDC_FOLDER_EDIT)) << "without a settings file the program folder is chosen";
+            PressButton(page, IDC_GIVEN_FOLDER);
+            WaitFor([&] { return IsEnabled(page, IDC_FOLDER_EDIT) ? page : nullptr; }, "the folder field to open");
+            SetItemText(page, IDC_FOLDER_EDIT, chosen);
+            // The end of the long temporary path, with the folder's own name, is what the picture shows.
+            HWND edit = GetDlgItem(page, IDC_FOLDER_EDIT);
+            SendMessageW(edit, EM_SETSEL, chosen.size(), chosen.size());
+            SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+            EXPECT_TRUE(SaveWindowPicture(sheet, "walkthrough_1_settings"));
+            PostClick(sheet, IDOK);
+            EXPECT_EQ(run.WaitForExit(kProgramMilliseconds), 0u);
+        } catch (const DriverError& error) {
+            FAIL() << error.what();
+        }
+    }
+    ASSERT_TRUE(TestSupport::Exists(settingsPath));
+    CSettings saved;
+    SettingsFile::Load(settingsPath, saved);
+    EXPECT_EQ(saved.EncFileOutputType, CSettings::kOutputFolder);
+    EXPECT_EQ(Platform::ToUtf8(saved.EncFileOutputPathW), Platform::ToUtf8(chosen));
+
+    {
+        ProgramRun run(program.Path(), {In() + u"\\report.doc"});
+        ASSERT_TRUE(run.Started());
+        try {
+            AnswerNewPassword(run.ProcessId(), u"書類pw", u"", "walkthrough_2_password");
+            EXPECT_EQ(run.WaitForExit(kProgramMilliseconds), 0u);
+        } catch (const DriverError& error) {
+            FAIL() << error.what();
+        }
+    }
+    const std::u16string container = chosen + u"\\report.doc.lock";
+    ASSERT_TRUE(TestSupport::Exists(container)) << Platform::ToUtf8(container);
+    EXPECT_FALSE(TestSupport::Exists(In() + u"\\report.doc.lock")) << "the container was written beside its input";
+    EXPECT_FALSE(TestSupport::Exists(folder.Join(u"report.doc.lock"))) << "the container went to the default folder";
+    EXPECT_EQ(Restore(container, u"書類pw"), Expected({u"report.doc"}));
 }
 
 TEST_F(ProgramJobs, AContainerWithoutPasswordSlotShowsString171) {
