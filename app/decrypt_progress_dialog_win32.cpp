@@ -7,12 +7,8 @@
 
 namespace {
 
-constexpr WPARAM kBegin = 11;
-constexpr WPARAM kEnd = 12;
-constexpr WPARAM kEntryBegin = 13;
-constexpr WPARAM kEntryProgress = 14;
-constexpr WPARAM kEntryEnd = 15;
-constexpr WPARAM kOverwriteQuestion = 16;
+// Report types, numbered alike by both engines.
+namespace Notify = SLTDLibV2::Notify;
 
 }  // namespace
 
@@ -21,12 +17,12 @@ CDecryptProgressDlg::CDecryptProgressDlg(std::unique_ptr<CJobEngine> engine, HWN
 
 intptr_t CDecryptProgressDlg::OnReport(WPARAM type, LPARAM record) {
     if (record == 0) return CancelReply();
-    if (type == kEnd) {
+    if (type == Notify::kDecryptEnd) {
         // Nothing is deleted after a failed decryption.
         if (reinterpret_cast<const SLTDLibV2::JobEndRecord*>(record)->success == 0) ShowFailure();
         return 0;
     }
-    if (type == kOverwriteQuestion) return AskOverwrite(record);
+    if (type == Notify::kOverwriteQuestion) return AskOverwrite(record);
     if (Engine().IsWide()) {
         const auto& r = *reinterpret_cast<const SLTDLibV2::DecryptProgressRecord*>(record);
         return HandleProgress(type, r.containerPath, r.entryName, r.totalBytes, r.bytesDone, r.entrySize,
@@ -40,20 +36,20 @@ template <class Text>
 intptr_t CDecryptProgressDlg::HandleProgress(WPARAM type, Text container, Text entry, uint64_t total,
                                              uint64_t totalDone, uint64_t entrySize, uint64_t entryDone) {
     switch (type) {
-    case kBegin:
+    case Notify::kDecryptBegin:
         SetBarPosition(IDC_TOTAL_BAR, 0);
         SetLabel(IDC_TOTAL_LABEL, container);
         break;
-    case kEntryBegin:
+    case Notify::kEntryBegin:
         SetBarPosition(IDC_ENTRY_BAR, 0);
         SetLabel(IDC_DECRYPT_ENTRY_LABEL, entry);
         UpdateBar(IDC_TOTAL_BAR, total, totalDone);
         break;
-    case kEntryProgress:
+    case Notify::kEntryProgress:
         UpdateBar(IDC_ENTRY_BAR, entrySize, entryDone);
         UpdateBar(IDC_TOTAL_BAR, total, totalDone);
         break;
-    case kEntryEnd:
+    case Notify::kEntryEnd:
         SetBarPosition(IDC_ENTRY_BAR, 100);
         UpdateBar(IDC_TOTAL_BAR, total, totalDone);
         break;

@@ -10,12 +10,9 @@
 
 namespace {
 
-// Report types, the same for both engines.
-constexpr WPARAM kBegin = 1;
-constexpr WPARAM kEnd = 2;
-constexpr WPARAM kItemBegin = 3;
-constexpr WPARAM kProgress4 = 4;
-constexpr WPARAM kProgress5 = 5;
+// Report types: both engines number them alike; only the meaning of 4 and 5 differs.
+namespace Notify = SLTDLibV2::Notify;
+namespace LegacyNotify = SLTDLibV1::LegacyNotify;
 
 }  // namespace
 
@@ -24,7 +21,7 @@ CEncryptProgressDlg::CEncryptProgressDlg(std::unique_ptr<CJobEngine> engine, HWN
 
 intptr_t CEncryptProgressDlg::OnReport(WPARAM type, LPARAM record) {
     if (record == 0) return CancelReply();
-    if (type == kEnd) {
+    if (type == Notify::kEncryptEnd) {
         // The engines write a new container under a temporary name and rename it only when
         // it is complete, so a failed or stopped job has left nothing of its own at the
         // container path: whatever is there is the user's earlier file, and stays.
@@ -42,24 +39,24 @@ intptr_t CEncryptProgressDlg::HandleReport(WPARAM type, const Record& record) {
     const auto& [container, item, total, totalDone, itemSize, itemDone] = record;
     const bool wide = Engine().IsWide();
     switch (type) {
-    case kBegin:
+    case Notify::kEncryptBegin:
         SendDlgItemMessageW(m_hWnd, IDC_TOTAL_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
         SetBarPosition(IDC_TOTAL_BAR, 0);
         SetLabel(IDC_TOTAL_LABEL, container);
         break;
-    case kItemBegin:
+    case Notify::kItemBegin:
         SendDlgItemMessageW(m_hWnd, IDC_ENTRY_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
         SetBarPosition(IDC_ENTRY_BAR, 0);
         UpdateBar(IDC_TOTAL_BAR, total, totalDone);
         if (wide) UpdateBar(IDC_ENTRY_BAR, itemSize, itemDone);
         SetLabel(IDC_ENCRYPT_ENTRY_LABEL, item);
         break;
-    case kProgress4:
-    case kProgress5:
-        // The current engine reports both counters with each; the legacy engine sends 4 for
-        // the container and 5 for the item.
-        if (wide || type == kProgress4) UpdateBar(IDC_TOTAL_BAR, total, totalDone);
-        if (wide || type == kProgress5) UpdateBar(IDC_ENTRY_BAR, itemSize, itemDone);
+    case Notify::kItemProgress:
+    case Notify::kItemEnd:
+        // The current engine reports both counters with each; the legacy engine sends one
+        // for the container and one for the item.
+        if (wide || type == LegacyNotify::kTotalProgress) UpdateBar(IDC_TOTAL_BAR, total, totalDone);
+        if (wide || type == LegacyNotify::kItemProgress) UpdateBar(IDC_ENTRY_BAR, itemSize, itemDone);
         break;
     default:
         break;
