@@ -109,13 +109,18 @@ ExitStatus ReportFileError(const std::u16string& path, uint32_t code) {
 
 // The engine writes the container under a temporary name and moves it onto the path only
 // when the job succeeds, so a failed or cancelled job leaves any earlier file untouched.
+// Without --force a file that appeared at the path meanwhile stays and the job fails.
 ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool showProgress) {
     SecretText command = ComposeCreateCommand(job);
 
     EngineOutcome outcome;
     {
         NotifySession session(showProgress, OverwriteResponder::Mode::kSkip);
-        SLTDLibV2::RunJob(command.c_str());
+        if (job.replaceExisting) {
+            SLTDLibV2::RunJob(command.c_str());
+        } else {
+            SLTDLibV2::RunJobKeepingExisting(command.c_str());
+        }
         command.Clear();
         outcome = session.Settle(LastEngineOutcome());
     }
@@ -170,10 +175,10 @@ ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
     }
     std::filesystem::path containerFile(container);
     if (std::filesystem::is_directory(containerFile, ec)) return ReportFileError(container, Platform::WinError::kAccessDenied);
-    if (std::filesystem::exists(containerFile, ec) && !parsed.Has(Option::kForce)) {
-        ReportFileError(container, Platform::WinError::kFileExists);
-        ReportHint("use --force to replace it");
-        return ExitStatus::kFileSystem;
+    job.replaceExisting = parsed.Has(Option::kForce);
+    if (std::filesystem::exists(containerFile, ec) && !job.replaceExisting) {
+        const EngineOutcome exists{SLTDLibV2::ResultKind::kOsError, static_cast<int32_t>(Platform::WinError::kFileExists), container};
+        return ReportOutcome(exists, container, Activity::kCreate);
     }
 
     // With identity codes and no password option the container opens only by identity.

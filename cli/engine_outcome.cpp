@@ -74,6 +74,9 @@ ExitStatus ReportOutcome(const EngineOutcome& outcome, std::u16string_view subje
         ReportHint("try --identity on the machine the container was made for");
     } else if (outcome.Is(EngineCode::kUnrepresentableName)) {
         ReportHint("rename it, or leave out --legacy to write the current format, which holds any name");
+    } else if (activity == Activity::kCreate && outcome.IsOsError() &&
+               outcome.code == static_cast<int32_t>(Platform::WinError::kFileExists)) {
+        ReportHint("use --force to replace it");
     } else if (outcome.Is(EngineCode::kBadVersion)) {
         ReportHint("'vaultrix info' shows the container's format version and cipher parameters");
     }

@@ -24,6 +24,7 @@ struct CreateJob {
     CipherChoice cipher;
     bool compress = false;
     std::vector<std::u16string> identityCodes;  // hexadecimal
+    bool replaceExisting = false;  // a file at the container's path is replaced (--force)
 };
 
 // How existing files are treated (the -ao values).

@@ -21,12 +21,12 @@ bool HasLegacyForm(std::u16string_view text) {
 }
 
 EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, OverwriteResponder::Mode answers,
-                               uint32_t* kept) {
+                               uint32_t* kept, int32_t (*runJob)(const char*) = &SLTDLibV1::RunJob) {
     std::string ansi = SLTDLibV1::AnsiCodePage::FromWide(command.view());
     EngineOutcome outcome;
     {
         LegacyNotifySession session(showProgress, answers);
-        SLTDLibV1::RunJob(ansi.c_str());
+        runJob(ansi.c_str());
         WipeString(ansi);
         outcome = LastLegacyOutcome();
         outcome = session.Settle(outcome);
@@ -50,8 +50,10 @@ ExitStatus CreateLegacyContainer(const CreateJob& job, bool showProgress) {
     if (!HasLegacyForm(job.comment)) return ReportNotLegacyText({}, "the comment", kRetypeHint);
 
     // The engine writes under a temporary name and moves the container onto its path only
-    // when the job succeeds.
-    EngineOutcome outcome = RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr);
+    // when the job succeeds; without --force never over a file that appeared meanwhile.
+    EngineOutcome outcome =
+        RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr,
+                         job.replaceExisting ? &SLTDLibV1::RunJob : &SLTDLibV1::RunJobKeepingExisting);
     if (outcome.Succeeded()) return ExitStatus::kOk;
     return ReportOutcome(outcome, job.containerPath, Activity::kCreate);
 }

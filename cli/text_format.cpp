@@ -38,10 +38,15 @@ std::string FormatDuration(uint64_t seconds) {
 
 std::string FormatFileTime(SLTDLibV2::FileTime time) {
     // FILETIME counts 100-ns intervals from 1601-01-01; the C clock counts seconds from 1970.
+    // Times before 1970 are valid too and give a negative count, rounded down to the second.
     constexpr uint64_t kUnixEpoch = 116444736000000000ULL;
-    uint64_t value = time.Value();
-    if (value == 0 || value < kUnixEpoch) return "-";
-    const std::optional<std::tm> local = Platform::ToLocalTime(static_cast<int64_t>((value - kUnixEpoch) / 10000000ULL));
+    constexpr uint64_t kTicksPerSecond = 10000000ULL;
+    const uint64_t value = time.Value();
+    if (value == 0) return "-";
+    const int64_t seconds = value >= kUnixEpoch
+                                ? static_cast<int64_t>((value - kUnixEpoch) / kTicksPerSecond)
+                                : -static_cast<int64_t>((kUnixEpoch - value + kTicksPerSecond - 1) / kTicksPerSecond);
+    const std::optional<std::tm> local = Platform::ToLocalTime(seconds);
     if (!local) return "-";
     char text[32];
     if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &*local) == 0) return "-";

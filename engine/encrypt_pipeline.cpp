@@ -1,7 +1,8 @@
 // Command "A": the input paths of a job become one new container. The container is
 // written under a temporary name beside its path and moved there only when the job has
 // succeeded, so a failed or cancelled job leaves neither a partial container nor a changed
-// earlier file at that path.
+// earlier file at that path. Whether a file found there at that moment is replaced is the
+// caller's choice.
 #include <string>
 #include <vector>
 
@@ -47,9 +48,10 @@ private:
 
 class EncryptJob {
 public:
-    EncryptJob(const CJobRecord& job, JobNotifier& notifier)
+    EncryptJob(const CJobRecord& job, JobNotifier& notifier, ExistingTarget existing)
         : m_job(job),
           m_notifier(notifier),
+          m_existing(existing),
           m_cipher{static_cast<uint32_t>(job.m_keyLength), static_cast<uint32_t>(job.m_blockLength),
                    static_cast<uint32_t>(job.m_algorithmId), static_cast<uint32_t>(job.m_modeId)},
           m_compressed(job.m_compress),
@@ -78,7 +80,7 @@ public:
             if (error.m_strFileName == temporary.Path()) error.m_strFileName = m_job.m_firstPath;
             throw;
         }
-        temporary.CommitOver();
+        temporary.Commit(m_existing);
     }
 
 private:
@@ -181,6 +183,7 @@ private:
 
     const CJobRecord& m_job;
     JobNotifier& m_notifier;
+    const ExistingTarget m_existing;
     const CipherParameters m_cipher;
     const bool m_compressed;
     const uint16_t m_entryType;
@@ -193,6 +196,12 @@ private:
 
 }  // namespace
 
-void RunEncryptPipeline(const CJobRecord& job, JobNotifier& notifier) { EncryptJob(job, notifier).Run(); }
+void RunEncryptPipeline(const CJobRecord& job, JobNotifier& notifier) {
+    EncryptJob(job, notifier, ExistingTarget::kReplace).Run();
+}
+
+void RunEncryptPipelineKeepingExisting(const CJobRecord& job, JobNotifier& notifier) {
+    EncryptJob(job, notifier, ExistingTarget::kKeep).Run();
+}
 
 }  // namespace SLTDLibV2

@@ -19,6 +19,10 @@ uint16_t EngineVersion();
 // Runs one job command on the calling thread. 0 on success, the engine code for result
 // kind 1, -1 for kind 2. The two further values are not used.
 int32_t RunJob(const char16_t* command, int32_t unused1 = 0, int32_t unused2 = 0);
+// As RunJob, except that an encryption job never replaces a file at the container's path,
+// not even one that appeared while the job ran: it fails with OS error 80 (file exists)
+// naming that path, and the file stays as it is.
+int32_t RunJobKeepingExisting(const char16_t* command);
 
 // True while a job runs.
 bool IsJobRunning();

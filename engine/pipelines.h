@@ -8,6 +8,9 @@
 namespace SLTDLibV2 {
 
 void RunEncryptPipeline(const CJobRecord& job, JobNotifier& notifier);
+// As RunEncryptPipeline, but a file found at the container's path when the container is
+// complete stays and the job fails with OS error 80 (file exists).
+void RunEncryptPipelineKeepingExisting(const CJobRecord& job, JobNotifier& notifier);
 void RunDecryptPipeline(const CJobRecord& job, JobNotifier& notifier);
 
 }  // namespace SLTDLibV2

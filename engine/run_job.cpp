@@ -14,4 +14,8 @@ int32_t RunJob(const char16_t* command, int32_t, int32_t) {
     return RunJobWith(command, JobPipelines{&RunEncryptPipeline, &RunDecryptPipeline});
 }
 
+int32_t RunJobKeepingExisting(const char16_t* command) {
+    return RunJobWith(command, JobPipelines{&RunEncryptPipelineKeepingExisting, &RunDecryptPipeline});
+}
+
 }  // namespace SLTDLibV2

@@ -58,4 +58,17 @@ void TemporaryFile::CommitOver() {
     m_committed = true;
 }
 
+void TemporaryFile::CommitNew() {
+    MFCEx::MoveWithoutReplacing(m_path, m_target);
+    m_committed = true;
+}
+
+void TemporaryFile::Commit(ExistingTarget rule) {
+    if (rule == ExistingTarget::kKeep) {
+        CommitNew();
+    } else {
+        CommitOver();
+    }
+}
+
 }  // namespace SLTDLibV2

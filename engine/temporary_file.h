@@ -6,6 +6,9 @@
 
 namespace SLTDLibV2 {
 
+// What a commit does with a file found at the target.
+enum class ExistingTarget { kReplace, kKeep };
+
 class TemporaryFile {
 public:
     // Chooses a name that does not exist yet in the target's folder: the target path
@@ -26,6 +29,13 @@ public:
     // Throws MFCEx::CFileExceptionW naming the target on failure; the temporary file is
     // then still deleted by the destructor.
     void CommitOver();
+    // Moves the (closed) temporary file onto the target only when nothing is there, not
+    // even a file that appeared after the job began. Throws MFCEx::CFileExceptionW naming
+    // the target (OS error 80 when the target exists); the temporary file is then still
+    // deleted by the destructor.
+    void CommitNew();
+    // CommitOver or CommitNew, as the rule says.
+    void Commit(ExistingTarget rule);
 
 private:
     std::u16string m_target;

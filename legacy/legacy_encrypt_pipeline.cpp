@@ -1,7 +1,8 @@
 // Command "A": the input paths become one new legacy container. It is written under a
 // temporary name in the container's folder and moved to its path only when the job has
 // succeeded, so a failed or cancelled job leaves neither a partial container nor a changed
-// earlier file at that path.
+// earlier file at that path. Whether a file found there at that moment is replaced is the
+// caller's choice.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -30,8 +31,8 @@ uint64_t RoundUp16(uint64_t length) { return RoundUpToBlock(length, kBlockLength
 
 class LegacyEncryptJob {
 public:
-    LegacyEncryptJob(const CLegacyJobRecord& job, LegacyNotifier& notifier)
-        : m_job(job), m_notifier(notifier), m_piece(kPieceSize) {}
+    LegacyEncryptJob(const CLegacyJobRecord& job, LegacyNotifier& notifier, SLTDLibV2::ExistingTarget existing)
+        : m_job(job), m_notifier(notifier), m_existing(existing), m_piece(kPieceSize) {}
 
     void Run() {
         const std::u16string widePath = SLTDLibV2::MFCEx::GetFullPath(WidePath(m_job.m_firstPath));
@@ -55,7 +56,7 @@ public:
             container.Flush();
             container.Close();
         }
-        NamingFailures(m_job.m_firstPath, [&] { temporary.CommitOver(); });
+        NamingFailures(m_job.m_firstPath, [&] { temporary.Commit(m_existing); });
     }
 
 private:
@@ -177,6 +178,7 @@ private:
 
     const CLegacyJobRecord& m_job;
     LegacyNotifier& m_notifier;
+    const SLTDLibV2::ExistingTarget m_existing;
     CipherChunk m_cipher;
     SecureBuffer m_dataKey;
     std::vector<LegacyEntryRecord> m_records;
@@ -190,7 +192,11 @@ private:
 }  // namespace
 
 void RunLegacyEncryptPipeline(const CLegacyJobRecord& job, LegacyNotifier& notifier) {
-    LegacyEncryptJob(job, notifier).Run();
+    LegacyEncryptJob(job, notifier, SLTDLibV2::ExistingTarget::kReplace).Run();
+}
+
+void RunLegacyEncryptPipelineKeepingExisting(const CLegacyJobRecord& job, LegacyNotifier& notifier) {
+    LegacyEncryptJob(job, notifier, SLTDLibV2::ExistingTarget::kKeep).Run();
 }
 
 }  // namespace SLTDLibV1

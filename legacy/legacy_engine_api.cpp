@@ -50,6 +50,10 @@ int32_t RunJob(const char* command) {
     return LegacyEngine::RunJob(command, &RunLegacyEncryptPipeline, &RunLegacyDecryptPipeline);
 }
 
+int32_t RunJobKeepingExisting(const char* command) {
+    return LegacyEngine::RunJob(command, &RunLegacyEncryptPipelineKeepingExisting, &RunLegacyDecryptPipeline);
+}
+
 void GetLastResult(int32_t result[2]) { LegacyEngine::GetLastResult(result); }
 
 uint32_t GetLastResultText(char* buffer, uint32_t size) { return LegacyEngine::GetLastResultText(buffer, size); }

@@ -35,6 +35,10 @@ int32_t ClearNotifyWindow();
 // while another job runs, 5 for a command that does not parse, otherwise the code of a
 // kind-1 result or -1 for a kind-2 result.
 int32_t RunJob(const char* command);
+// As RunJob, except that an encryption job never replaces a file at the container's path,
+// not even one that appeared while the job ran: it fails with OS error 80 (file exists)
+// naming that path, and the file stays as it is.
+int32_t RunJobKeepingExisting(const char* command);
 
 // Fills result[0] with the kind and result[1] with the code of the last operation.
 void GetLastResult(int32_t result[2]);

@@ -7,6 +7,9 @@
 namespace SLTDLibV1 {
 
 void RunLegacyEncryptPipeline(const CLegacyJobRecord& job, LegacyNotifier& notifier);
+// As RunLegacyEncryptPipeline, but a file found at the container's path when the container
+// is complete stays and the job fails with OS error 80 (file exists).
+void RunLegacyEncryptPipelineKeepingExisting(const CLegacyJobRecord& job, LegacyNotifier& notifier);
 void RunLegacyDecryptPipeline(const CLegacyJobRecord& job, LegacyNotifier& notifier);
 
 }  // namespace SLTDLibV1

@@ -43,5 +43,10 @@ bool RemoveFile(const std::u16string& path);
 // and writes the change through before returning. Throws naming `to` on failure (a
 // read-only mark cleared for the attempt is put back).
 void MoveReplacing(const std::u16string& from, const std::u16string& to);
+// Moves from to `to` in one step only when nothing exists at `to`, and writes the change
+// through before returning. Anything found there, even if it appeared a moment before,
+// stays untouched and the move throws naming `to` with OS error 80 (file exists); other
+// failures throw naming `to` as well.
+void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to);
 
 }  // namespace SLTDLibV2::MFCEx

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "engine/mfcex/file_exception.h"
 #include "engine/mfcex/file_system.h"
@@ -34,6 +35,21 @@ uint32_t QueryAttributeData(const std::u16string& path, AttributeData& data) {
     if (const uint32_t error = StatPath(*native, st)) return error;
     data = AttributeDataFromStat(st, FinalComponent(path));
     return 0;
+}
+
+// Renames only when nothing exists at `to`: in one step where the kernel and file system
+// offer it, else by a second link (which fails when the name is taken) and removal of the
+// first. False with errno set on failure.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    // The file is in place under `to` now; a temporary name that cannot be removed only
+    // leaves a second name for the same file, so the move still counts as done.
+    unlink(from.c_str());
+    return true;
 }
 
 // Makes a rename in folder durable.
@@ -146,6 +162,17 @@ void MoveReplacing(const std::u16string& from, const std::u16string& to) {
     const std::string nativeTo = NativeOrThrow(to);
     // rename replaces the target whatever its permissions: only the folder's matter.
     if (rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, nativeTo), to);
+    SyncFolderOf(nativeTo);
+}
+
+void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to) {
+    const std::string nativeFrom = NativeOrThrow(from);
+    const std::string nativeTo = NativeOrThrow(to);
+    if (!RenameWithoutReplacing(nativeFrom, nativeTo)) {
+        const int error = errno;
+        if (error == EEXIST) ThrowFileException(Platform::FailWithOsError(Platform::WinError::kFileExists), to);
+        ThrowFileException(Platform::FailWithErrnoForPath(error, nativeTo), to);
+    }
     SyncFolderOf(nativeTo);
 }
 

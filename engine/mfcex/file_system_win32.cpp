@@ -109,4 +109,12 @@ void MoveReplacing(const std::u16string& from, const std::u16string& to) {
     }
 }
 
+void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to) {
+    if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_WRITE_THROUGH)) {
+        const uint32_t error = Platform::LastOsFailure();
+        const bool taken = error == Platform::WinError::kAlreadyExists || error == Platform::WinError::kFileExists;
+        ThrowFileException(taken ? Platform::FailWithOsError(Platform::WinError::kFileExists) : error, to);
+    }
+}
+
 }  // namespace SLTDLibV2::MFCEx

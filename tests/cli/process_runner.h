@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program as a child process with arguments, standard input and (POSIX only) a
 // pseudo-terminal, and collects its exit code, standard output and standard error.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ struct ProcessOptions {
     // shown `first`, then types `second`.
     bool terminal = false;
     std::vector<std::pair<std::string, std::string>> dialogue;
+    // Called with the step's index once its prompt has appeared, before its answer is typed:
+    // lets a test change files while the child waits.
+    std::function<void(size_t)> beforeAnswer;
 };
 
 ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u16string>& args,

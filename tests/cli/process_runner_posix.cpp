@@ -127,6 +127,7 @@ ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u
             size_t at = result.err.find(options.dialogue[step].first, seen);
             if (at == std::string::npos) break;
             seen = at + options.dialogue[step].first.size();
+            if (options.beforeAnswer) options.beforeAnswer(step);
             WriteAll(master, options.dialogue[step].second);
             ++step;
         }

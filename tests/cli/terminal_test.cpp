@@ -1,5 +1,7 @@
 // Behaviour on a terminal (POSIX pseudo-terminal): password prompts without echo, overwrite
 // questions, and Ctrl-C.
+#include <algorithm>
+
 #include "cli/cli_fixture.h"
 
 namespace CliTest {
@@ -26,6 +28,47 @@ protected:
         return count;
     }
 };
+
+// The container's path is checked before the password is asked; another writer creates it
+// while the prompt waits. Without --force that file stays and create fails as for a file
+// that was there from the start; with --force it is replaced as before.
+TEST_F(TerminalTest, AContainerThatAppearsWhileCreateRunsIsReplacedOnlyWithForce) {
+    WriteFile("src/f.txt", "x");
+    const struct {
+        const char* name;
+        bool force;
+        int exitCode;
+    } cases[] = {
+        {"without --force", false, 6},
+        {"with --force", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path container = At(std::string(c.force ? "forced" : "kept") + ".lock");
+        std::vector<std::u16string> args = {u"create", Arg(container), Arg(At("src/f.txt"))};
+        if (c.force) args.insert(args.begin() + 1, u"-f");
+        ProcessOptions options;
+        options.terminal = true;
+        options.dialogue = {{"Password: ", "pw\n"}, {"Repeat password: ", "pw\n"}};
+        options.beforeAnswer = [&](size_t step) {
+            if (step == 0) WriteFile(container.filename().string(), "appeared");
+        };
+        ProcessResult made = Vaultrix(args, options);
+        EXPECT_EQ(made.exitCode, c.exitCode) << made.err;
+        if (c.force) {
+            ProcessResult list = Vaultrix({u"list", u"-p", u"pw", Arg(container)});
+            EXPECT_EQ(list.exitCode, 0) << list.err;
+        } else {
+            EXPECT_EQ(ReadFile(container), "appeared");
+            EXPECT_NE(made.err.find("The file exists."), std::string::npos) << made.err;
+            EXPECT_NE(made.err.find("use --force to replace it"), std::string::npos) << made.err;
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(Root())) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"forced.lock", "kept.lock", "src"})) << "no temporary file left";
+}
 
 TEST_F(TerminalTest, PasswordIsAskedTwiceWithoutEcho) {
     WriteFile("src/f.txt", "x");

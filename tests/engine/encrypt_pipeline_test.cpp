@@ -402,6 +402,46 @@ TEST_F(EncryptPipelineTest, CancelFromAnyNotificationLeavesNoContainerAndTheEarl
     }
 }
 
+TEST_F(EncryptPipelineTest, AFileThatAppearsAtTheContainerPathIsReplacedOnlyWhenTheCallerAllows) {
+    const std::u16string input = temp.Join(u"data.bin");
+    WriteFile(input, Pattern(2 * kBuffer, 21));
+    const Bytes appeared = Pattern(77, 22);
+    struct Case {
+        const char* label;
+        bool keepExisting;
+        uint32_t appearsAt;  // the notification during which another writer creates the file; 0: none
+    } const cases[] = {
+        {"keeping, nothing appears", true, 0},
+        {"replacing, file appears at the start", false, kEncryptBegin},
+        {"replacing, file appears at the last item", false, kItemEnd},
+        {"keeping, file appears at the start", true, kEncryptBegin},
+        {"keeping, file appears at the last item", true, kItemEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        JobPlan plan = Plan({input});
+        runner.keepExisting = c.keepExisting;
+        runner.onNote = [&](const Note& note) {
+            if (note.type == c.appearsAt && !Exists(plan.container)) WriteFile(plan.container, appeared);
+        };
+        const JobOutcome outcome = runner.Run(plan);
+        runner.onNote = nullptr;
+        if (c.keepExisting && c.appearsAt != 0) {
+            EXPECT_EQ(outcome.returned, -1);
+            EXPECT_EQ(outcome.kind, 2);
+            EXPECT_EQ(outcome.code, 80) << "file exists";
+            EXPECT_EQ(outcome.text, plan.container);
+            EXPECT_EQ(outcome.notes.back().success, 0);
+            EXPECT_EQ(ReadFile(plan.container), appeared) << "the other writer's file survives";
+        } else {
+            ExpectSuccess(outcome);
+            EXPECT_EQ(InspectWithPassword(plan.container, plan.password).Named(u"data.bin").size, 2 * kBuffer);
+        }
+        EXPECT_EQ(FolderNames(temp.Path()), (std::vector<std::u16string>{u"data.bin", u"out.lock"})) << "no temporary left";
+        std::filesystem::remove(std::filesystem::path(plan.container));
+    }
+}
+
 TEST_F(EncryptPipelineTest, MissingInputFailsWithItsPathAndLeavesTheEarlierFileUntouched) {
     const std::u16string file = temp.Join(u"file.txt");
     WriteFile(file, Pattern(10, 13));

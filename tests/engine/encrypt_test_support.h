@@ -171,13 +171,16 @@ class JobRunner {
 public:
     std::map<uint32_t, intptr_t> answers;
     std::function<void(const Note&)> onNote;
+    // Runs through RunJobKeepingExisting instead of RunJob.
+    bool keepExisting = false;
 
     JobOutcome Run(const std::u16string& command) {
         m_outcome = JobOutcome{};
         // The first progress notification of the job is then due whatever ran before.
         SLTDLibV2::ProgressThrottle::Encrypt().MarkSent(0);
         SLTDLibV2::SetNotifyCallback(&Callback, this, kMessage);
-        m_outcome.returned = SLTDLibV2::RunJob(command.c_str());
+        m_outcome.returned =
+            keepExisting ? SLTDLibV2::RunJobKeepingExisting(command.c_str()) : SLTDLibV2::RunJob(command.c_str());
         SLTDLibV2::ClearNotifyWindow();
         int32_t pair[2] = {-1, -1};
         SLTDLibV2::GetLastResult(pair);

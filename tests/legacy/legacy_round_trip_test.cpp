@@ -23,10 +23,11 @@ protected:
     Name Container() const { return At("box.lock"); }
     Name Out() const { return At("out"); }
 
-    int32_t Encrypt(const std::vector<Name>& inputs, const std::string& password = "pw") {
+    int32_t Encrypt(const std::vector<Name>& inputs, const std::string& password = "pw",
+                    int32_t (*runJob)(const char*) = &SLTDLibV1::RunJob) {
         std::string command = "A -p" + Quoted(password) + " " + Quoted(Container().ansi);
         for (const Name& input : inputs) command += " " + Quoted(input.ansi);
-        return SLTDLibV1::RunJob(command.c_str());
+        return runJob(command.c_str());
     }
     int32_t Extract(const std::string& options, const std::string& password = "pw") {
         const std::string command = "E -p" + Quoted(password) + " -edir" + Quoted(Out().ansi) + " " + options + " " +
@@ -141,6 +142,37 @@ TEST_F(LegacyRoundTripTest, AFailedOrCancelledEncryptionLeavesNoContainerAndTheE
         ASSERT_EQ(end.size(), 1u) << c.what;
         EXPECT_EQ(end[0].success, 0);
         EXPECT_EQ(end[0].containerPath, Container().ansi);
+    }
+}
+
+TEST_F(LegacyRoundTripTest, AFileThatAppearsAtTheContainerPathIsReplacedOnlyWhenTheCallerAllows) {
+    WriteFile(At("f1"), Pattern(100, 1));
+    const struct {
+        std::string what;
+        bool keepExisting;
+        bool appears;  // another writer creates the container's path while the job runs
+    } cases[] = {
+        {"replacing", false, true},
+        {"keeping, nothing appears", true, false},
+        {"keeping, a file appears", true, true},
+    };
+    for (const auto& c : cases) {
+        LegacyRecorder recorder;
+        if (c.appears) recorder.during[3] = [&] { WriteFile(Container(), "appeared"); };
+        const int32_t rc =
+            Encrypt({At("f1")}, "pw", c.keepExisting ? &SLTDLibV1::RunJobKeepingExisting : &SLTDLibV1::RunJob);
+        EXPECT_EQ(Listing(folder.Path()), (std::vector<std::u16string>{u"box.lock", u"f1"})) << c.what;
+        if (c.keepExisting && c.appears) {
+            EXPECT_EQ(rc, -1) << c.what;
+            EXPECT_EQ(GetLast(), (LastResult{2, 80, Container().ansi})) << c.what;
+            EXPECT_EQ(ReadFile(Container()), "appeared") << c.what;
+        } else {
+            EXPECT_EQ(rc, 0) << c.what << " " << GetLast();
+            ASSERT_EQ(Extract("-ao1 -edo0"), 0) << c.what << " " << GetLast();
+            EXPECT_EQ(ReadFile(Out() + Ascii(kSep + "f1")), Pattern(100, 1)) << c.what;
+            std::filesystem::remove_all(FsPath(Out()));
+        }
+        std::filesystem::remove(FsPath(Container()));
     }
 }
 

@@ -111,6 +111,56 @@ TEST(FileSystem, ReplaceFileOverAReadOnlyTarget) {
     EXPECT_FALSE(TestSupport::Exists(source));
 }
 
+TEST(FileSystem, MoveWithoutReplacingLeavesAnythingAtTheTargetAlone) {
+    enum class AtTarget { kNothing, kFile, kReadOnlyFile, kFolder };
+    struct Case {
+        const char* label;
+        AtTarget atTarget;
+        uint32_t error;  // 0: moved
+    } const cases[] = {
+        {"free name", AtTarget::kNothing, 0},
+        {"a file", AtTarget::kFile, WinError::kFileExists},
+        {"a read-only file", AtTarget::kReadOnlyFile, WinError::kFileExists},
+        {"a folder", AtTarget::kFolder, WinError::kFileExists},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const std::u16string target = folder.Join(u"保管.lock");
+        const std::u16string source = folder.Join(u"保管.lock.~tmp");
+        TestSupport::WriteFileBytes(source, "new contents");
+        if (c.atTarget == AtTarget::kFolder) {
+            MFCEx::CreateFolder(target);
+        } else if (c.atTarget != AtTarget::kNothing) {
+            TestSupport::WriteFileBytes(target, "earlier");
+            if (c.atTarget == AtTarget::kReadOnlyFile) MFCEx::SetAttributes(target, Attr::kReadOnly);
+        }
+
+        if (c.error == 0) {
+            MFCEx::MoveWithoutReplacing(source, target);
+            EXPECT_EQ(TestSupport::ReadFileBytes(target), "new contents");
+            EXPECT_FALSE(TestSupport::Exists(source));
+            continue;
+        }
+        ExpectFileError([&] { MFCEx::MoveWithoutReplacing(source, target); }, c.error, target);
+        EXPECT_EQ(TestSupport::ReadFileBytes(source), "new contents");
+        if (c.atTarget == AtTarget::kFolder) {
+            EXPECT_TRUE(MFCEx::IsDirectory(target));
+        } else {
+            EXPECT_EQ(TestSupport::ReadFileBytes(target), "earlier");
+            MFCEx::SetAttributes(target, 0);
+        }
+    }
+}
+
+TEST(FileSystem, MoveWithoutReplacingNamesTheTargetWhenTheSourceIsMissing) {
+    TempFolder folder;
+    const std::u16string target = folder.Join(u"target.lock");
+    ExpectFileError([&] { MFCEx::MoveWithoutReplacing(folder.Join(u"missing"), target); }, WinError::kFileNotFound,
+                    target);
+    EXPECT_FALSE(TestSupport::Exists(target));
+}
+
 TEST(FileSystem, CreateAndRemoveDirectories) {
     TempFolder folder;
     const std::u16string sub = folder.Join(u"新しいフォルダ");

@@ -32,4 +32,25 @@ TEST(LocalTime, ConvertsWhatTheCalendarHoldsAndRefusesTheRest) {
     }
 }
 
+// Noon UTC on the first of July: the same calendar day in every zone, with or without
+// summer time, so the date can be checked wherever the test runs.
+TEST(LocalTime, GivesTheCalendarDayBeforeAndAfter1970) {
+    struct Case {
+        int64_t time;  // seconds since 1970-01-01 UTC
+        int year;
+    } const cases[] = {
+        {-11628792000, 1601},
+        {-15854400, 1969},
+        {1719835200, 2024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        const std::optional<std::tm> local = Platform::ToLocalTime(c.time);
+        ASSERT_TRUE(local.has_value());
+        EXPECT_EQ(local->tm_year + 1900, c.year);
+        EXPECT_EQ(local->tm_mon, 6);
+        EXPECT_EQ(local->tm_mday, 1);
+    }
+}
+
 }  // namespace
