@@ -76,8 +76,9 @@ ExitStatus RunListCommand(std::span<const std::u16string> args) {
     std::unique_ptr<ContainerKey> key;
     if (auto stop = ParseReadingCommand("list", args, parsed, key)) return *stop;
     bool headings = parsed.operands.size() > 1;
-    return ForEachUnlockedContainer(parsed, *key, [&](const std::u16string& path, ContainerFormat format) {
-        return format == ContainerFormat::kLegacy ? ListLegacy(path, *key, headings) : ListCurrent(path, *key, headings);
+    return ForEachUnlockedContainer(parsed, *key, [&](const InspectedContainer& container) {
+        const std::u16string& path = container.path;
+        return container.format == ContainerFormat::kLegacy ? ListLegacy(path, *key, headings) : ListCurrent(path, *key, headings);
     });
 }
 

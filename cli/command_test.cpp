@@ -22,9 +22,11 @@ struct TestFailure {
 };
 
 // Reports every failed entry, then the outcome; a failure caused only by damaged entries is
-// already told.
-ExitStatus Conclude(const std::u16string& path, const std::vector<TestFailure>& failures, const EngineOutcome& outcome,
+// already told. A passed uncompressed container gets a note: only the inflate stream of
+// compressed contents can show a changed byte, so there the contents went unchecked.
+ExitStatus Conclude(const InspectedContainer& container, const std::vector<TestFailure>& failures, const EngineOutcome& outcome,
                     const ParsedArguments& parsed) {
+    const std::u16string& path = container.path;
     for (const auto& failure : failures) {
         ReportError(path, PrintableText(failure.path) + ": " +
                                (failure.code == EngineCode::kJobFailed ? std::string("damaged entry") : EngineCodeText(failure.code, Activity::kRead)));
@@ -33,11 +35,18 @@ ExitStatus Conclude(const std::u16string& path, const std::vector<TestFailure>& 
         if (!failures.empty() && outcome.Is(EngineCode::kJobFailed)) return ExitStatus::kDamaged;
         return ReportOutcome(outcome, path, Activity::kRead);
     }
-    if (!parsed.Has(CommonOption::kQuiet)) WriteText(Stream::kOut, PrintableText(path) + ": OK\n");
+    if (parsed.Has(CommonOption::kQuiet)) return ExitStatus::kOk;
+    WriteText(Stream::kOut, PrintableText(path) + ": OK\n");
+    if (!container.description.compressed) {
+        ReportNote(PrintableText(path) +
+                   ": note: file contents were not checked; an uncompressed container stores no checksum "
+                   "of them, so a changed byte goes unnoticed (contents of containers made with -z are checked)");
+    }
     return ExitStatus::kOk;
 }
 
-ExitStatus TestCurrent(const std::u16string& path, const ContainerKey& key, const ParsedArguments& parsed) {
+ExitStatus TestCurrent(const InspectedContainer& container, const ContainerKey& key, const ParsedArguments& parsed) {
+    const std::u16string& path = container.path;
     std::vector<SLTDLibV2::EntryTestFailure> failures;
     EngineOutcome outcome;
     {
@@ -48,11 +57,12 @@ ExitStatus TestCurrent(const std::u16string& path, const ContainerKey& key, cons
     }
     std::vector<TestFailure> failed;
     for (const auto& failure : failures) failed.push_back({failure.path, failure.code});
-    return Conclude(path, failed, outcome, parsed);
+    return Conclude(container, failed, outcome, parsed);
 }
 
 // The path and password have code-page forms: the container was unlocked with them.
-ExitStatus TestLegacy(const std::u16string& path, const ContainerKey& key, const ParsedArguments& parsed) {
+ExitStatus TestLegacy(const InspectedContainer& container, const ContainerKey& key, const ParsedArguments& parsed) {
+    const std::u16string& path = container.path;
     std::string ansiPath = ToLegacyText(path).value_or(std::string());
     std::string password = ToLegacyText(key.Password().view()).value_or(std::string());
     std::vector<SLTDLibV1::LegacyEntryTestFailure> failures;
@@ -66,7 +76,7 @@ ExitStatus TestLegacy(const std::u16string& path, const ContainerKey& key, const
     }
     std::vector<TestFailure> failed;
     for (const auto& failure : failures) failed.push_back({FromLegacyText(failure.path), failure.code});
-    return Conclude(path, failed, outcome, parsed);
+    return Conclude(container, failed, outcome, parsed);
 }
 
 }  // namespace
@@ -75,8 +85,8 @@ ExitStatus RunTestCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
     std::unique_ptr<ContainerKey> key;
     if (auto stop = ParseReadingCommand("test", args, parsed, key)) return *stop;
-    return ForEachUnlockedContainer(parsed, *key, [&](const std::u16string& path, ContainerFormat format) {
-        return format == ContainerFormat::kLegacy ? TestLegacy(path, *key, parsed) : TestCurrent(path, *key, parsed);
+    return ForEachUnlockedContainer(parsed, *key, [&](const InspectedContainer& container) {
+        return container.format == ContainerFormat::kLegacy ? TestLegacy(container, *key, parsed) : TestCurrent(container, *key, parsed);
     });
 }
 

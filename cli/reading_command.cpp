@@ -21,9 +21,8 @@ std::optional<ExitStatus> ParseReadingCommand(std::string_view command, std::spa
     return std::nullopt;
 }
 
-ExitStatus ForEachUnlockedContainer(
-    const ParsedArguments& parsed, ContainerKey& key,
-    const std::function<ExitStatus(const std::u16string& path, ContainerFormat format)>& each) {
+ExitStatus ForEachUnlockedContainer(const ParsedArguments& parsed, ContainerKey& key,
+                                    const std::function<ExitStatus(const InspectedContainer& container)>& each) {
     ExitStatus overall = ExitStatus::kOk;
     for (const auto& given : parsed.operands) {
         std::u16string path = AbsolutePath(given);
@@ -33,7 +32,7 @@ ExitStatus ForEachUnlockedContainer(
             case ContainerFormat::kCurrent:
             case ContainerFormat::kLegacy:
                 status = key.Unlock(container);
-                if (status == ExitStatus::kOk) status = each(path, container.format);
+                if (status == ExitStatus::kOk) status = each(container);
                 break;
             case ContainerFormat::kOtherVersion: status = ReportOtherVersion(path); break;
             case ContainerFormat::kNotContainer: status = ReportOutcome(container.outcome, given, Activity::kRead); break;

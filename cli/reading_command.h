@@ -28,9 +28,9 @@ std::optional<ExitStatus> ParseReadingCommand(std::string_view command, std::spa
 
 // Runs `each` for every container operand that is a current or legacy container and unlocks
 // with the key; reports the others; the first failure decides the status, Ctrl-C stops at once.
-// Each operand is looked at once (InspectContainer) before `each` runs its job on it.
-ExitStatus ForEachUnlockedContainer(
-    const ParsedArguments& parsed, ContainerKey& key,
-    const std::function<ExitStatus(const std::u16string& path, ContainerFormat format)>& each);
+// Each operand is looked at once (InspectContainer) and `each` gets that look (absolute path,
+// format and description) to run its job on it.
+ExitStatus ForEachUnlockedContainer(const ParsedArguments& parsed, ContainerKey& key,
+                                    const std::function<ExitStatus(const InspectedContainer& container)>& each);
 
 }  // namespace Cli

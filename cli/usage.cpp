@@ -19,9 +19,13 @@ Commands:
   create    pack files and folders into one new container
   extract   restore containers into an output folder
   list      show the entries of containers (folder path, size, last-write time, attributes)
-  test      decrypt every entry without writing anything and report damaged ones
+  test      decrypt every entry without writing anything and report damaged ones;
+            it checks the structure, the key slots and the index, and in a compressed
+            (-z) container each entry's compressed stream; an uncompressed container
+            stores no checksum of its contents, so a changed byte in a file passes
   info      show format version, cipher parameters, key slots and comment (no password)
-  identity  print this machine's identity code (32 hexadecimal digits)
+  identity  print this machine's identity code (32 hexadecimal digits); handle it
+            like a password (see Key options)
   raw       run one engine job command string as given and print its result pair
             (--legacy: the legacy engine runs it, converted to code page 932)
   settings  show or set the keys of the Windows program's settings file
@@ -64,6 +68,9 @@ Key options (create, extract, list, test):
       --identity            open with this machine's identity instead of a password
                             (extract, list, test)
   Without these options the password is asked on the terminal (twice for create).
+  The identity code ('vaultrix identity', -U) unlocks the identity slots made with it,
+  as --identity does on its machine: anyone who has the code can open those containers,
+  so handle it like a password.
 
 Settings options:
       --file FILE           the settings file (default: Vaultrix2.dat beside the program)

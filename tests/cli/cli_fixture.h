@@ -46,6 +46,9 @@ private:
     fs::path m_root;
 };
 
+// What `test` says on standard error after a passed container whose contents it could not check.
+inline constexpr const char* kContentsUncheckedNote = "note: file contents were not checked";
+
 // Every argument as UTF-16, for brace-initialised argument lists of literals.
 std::vector<std::u16string> Args(std::initializer_list<std::u16string_view> args);
 

@@ -88,6 +88,7 @@ TEST_F(LegacyFormatTest, JapaneseNamesMakeTheWholeRoundTrip) {
     ProcessResult test = Vaultrix({u"test", u"--password", password, Arg(container)});
     EXPECT_EQ(test.exitCode, 0) << test.err;
     EXPECT_EQ(test.out, Platform::ToUtf8(Arg(container)) + ": OK\n");
+    EXPECT_NE(test.err.find(kContentsUncheckedNote), std::string::npos) << test.err;  // never compressed
 
     ProcessResult extract = Vaultrix({u"extract", u"-q", u"--password", password, u"-o", Arg(At("out")), Arg(container)});
     ASSERT_EQ(extract.exitCode, 0) << extract.err;

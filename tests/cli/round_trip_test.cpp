@@ -107,6 +107,11 @@ TEST_F(RoundTripTest, EveryCipherCompressionAndCommentRestoresTheTree) {
         ProcessResult test = Vaultrix({u"test", u"--password", password, Arg(container)});
         EXPECT_EQ(test.exitCode, 0) << test.err;
         EXPECT_NE(test.out.find(".lock: OK\n"), std::string::npos) << test.out;
+        // Only compressed contents can be checked, so only an uncompressed container gets the note.
+        EXPECT_EQ(test.err.find(kContentsUncheckedNote) != std::string::npos, !c.compressed) << test.err;
+        ProcessResult quietTest = Vaultrix({u"test", u"-q", u"--password", password, Arg(container)});
+        EXPECT_EQ(quietTest.exitCode, 0) << quietTest.err;
+        EXPECT_EQ(quietTest.out + quietTest.err, "");
 
         fs::path out = At(std::string("out-") + c.name);
         ProcessResult extract = Vaultrix({u"extract", u"-q", u"--password", password, u"-o", Arg(out), u"--into-output", Arg(container)});

@@ -22,6 +22,9 @@ TEST_F(UsageTest, ExitStatusAndMessagePerCommandLine) {
         {"no arguments", {}, 2, "", "Usage:"},
         {"help", Args({u"--help"}), 0, "Exit status:", ""},
         {"help word", Args({u"help"}), 0, "Examples:", ""},
+        {"help on what test checks", Args({u"--help"}), 0, "stores no checksum of its contents, so a changed byte in a file passes", ""},
+        {"help on the identity code", Args({u"--help"}), 0, "The identity code ('vaultrix identity', -U) unlocks the identity slots", ""},
+        {"help on guarding the code", Args({u"--help"}), 0, "so handle it like a password.", ""},
         {"command help", Args({u"extract", u"--help"}), 0, "--subfolder-unless-single-folder", ""},
         {"help in a cluster", Args({u"list", u"-qh", u"c.lock"}), 0, "Exit status:", ""},
         // "-h" here is the password; the command goes on and meets its missing inputs.
