@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/console.h"
+#include "cli/text_format.h"
 #include "platform/utf.h"
 
 namespace Cli {
@@ -17,6 +18,10 @@ void ReportError(std::u16string_view subject, std::string_view cause) {
 }
 
 void ReportHint(std::string_view advice) { WriteText(Stream::kErr, "vaultrix: hint: " + std::string(advice) + "\n"); }
+
+void ReportWarning(std::u16string_view subject, std::string_view cause) {
+    WriteText(Stream::kErr, "vaultrix: warning: " + PrintableText(subject) + ": " + std::string(cause) + "\n");
+}
 
 void ReportNote(std::string_view text) { WriteText(Stream::kErr, "vaultrix: " + std::string(text) + "\n"); }
 

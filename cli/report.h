@@ -8,6 +8,9 @@ namespace Cli {
 void ReportError(std::string_view cause);
 void ReportError(std::u16string_view subject, std::string_view cause);
 void ReportHint(std::string_view advice);
+// "vaultrix: warning: <subject>: <cause>" for something done that the user should know of;
+// the subject is shown with its control characters escaped.
+void ReportWarning(std::u16string_view subject, std::string_view cause);
 // "vaultrix: <text>" for notes that are neither errors nor hints.
 void ReportNote(std::string_view text);
 
