@@ -4,7 +4,6 @@
 
 #include "cli/console.h"
 #include "cli/text_format.h"
-#include "platform/utf.h"
 
 namespace Cli {
 
@@ -14,7 +13,7 @@ void ReportError(std::string_view cause) {
 
 void ReportError(std::u16string_view subject, std::string_view cause) {
     if (subject.empty()) return ReportError(cause);
-    ReportError(Platform::ToUtf8(subject) + ": " + std::string(cause));
+    ReportError(PrintableText(subject) + ": " + std::string(cause));
 }
 
 void ReportHint(std::string_view advice) { WriteText(Stream::kErr, "vaultrix: hint: " + std::string(advice) + "\n"); }

@@ -1,6 +1,7 @@
 #pragma once
 // The tool's messages on standard error: "vaultrix: error: <file>: <cause>" and
-// "vaultrix: hint: <advice>".
+// "vaultrix: hint: <advice>". Subjects (paths, names from containers) are shown with their
+// control characters escaped, so that a hostile name cannot move the cursor.
 #include <string_view>
 
 namespace Cli {
