@@ -123,6 +123,7 @@ ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool sh
         }
         command.Clear();
         outcome = session.Settle(LastEngineOutcome());
+        if (outcome.Succeeded()) session.WarnNamesWindowsCannotRestore();
     }
     if (outcome.Succeeded()) return ExitStatus::kOk;
     return ReportOutcome(outcome, container, Activity::kCreate);

@@ -30,6 +30,7 @@ EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, Ove
         WipeString(ansi);
         outcome = LastLegacyOutcome();
         outcome = session.Settle(outcome);
+        if (outcome.Succeeded()) session.WarnNamesWindowsCannotRestore();
         if (kept != nullptr) *kept = session.Responder().SkippedCount();
     }
     return outcome;

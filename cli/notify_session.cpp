@@ -35,7 +35,7 @@ intptr_t NotifySession::Handle(uint32_t type, const void* record) {
         case N::kItemProgress:
         case N::kItemEnd: {
             auto* progress = static_cast<const EncryptProgressRecord*>(record);
-            if (type == N::kItemBegin && progress->itemPath != nullptr) m_progress.Item(progress->itemPath);
+            if (type == N::kItemBegin && progress->itemPath != nullptr) StoringItem(progress->itemPath);
             m_progress.Update(progress->bytesDone);
             return Reply();
         }

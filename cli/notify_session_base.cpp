@@ -1,7 +1,10 @@
 #include "cli/notify_session_base.h"
 
 #include "cli/console.h"
+#include "cli/report.h"
+#include "engine/entry_name.h"
 #include "engine/progress_records.h"
+#include "platform/path_separator.h"
 
 namespace Cli {
 
@@ -18,6 +21,19 @@ intptr_t NotifySessionBase::Answer(const SLTDLibV2::OverwriteQuestionRecord& que
         return -1;
     }
     return answer;
+}
+
+void NotifySessionBase::StoringItem(std::u16string_view path) {
+    m_progress.Item(path);
+    const size_t separator = path.find_last_of(Platform::kPathSeparator);
+    const std::u16string_view name = separator == std::u16string_view::npos ? path : path.substr(separator + 1);
+    if (!SLTDLibV2::IsRestorableEntryName(name, SLTDLibV2::NameRules::kWindows)) m_unrestorableOnWindows.emplace_back(path);
+}
+
+void NotifySessionBase::WarnNamesWindowsCannotRestore() const {
+    for (const std::u16string& path : m_unrestorableOnWindows) {
+        ReportWarning(path, "this name cannot be restored on Windows");
+    }
 }
 
 EngineOutcome NotifySessionBase::Settle(EngineOutcome outcome) const {

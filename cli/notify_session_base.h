@@ -3,6 +3,9 @@
 // and the reply that turns a pressed Ctrl-C (or "cancel" at a question) into "stop the job".
 // The sessions derive from it and translate their engine's records into these calls.
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/engine_outcome.h"
 #include "cli/overwrite_responder.h"
@@ -25,6 +28,9 @@ public:
     // was cancelled (1, 12), whatever the engine met on its way out.
     EngineOutcome Settle(EngineOutcome outcome) const;
     const OverwriteResponder& Responder() const { return m_responder; }
+    // Warns, naming each, about the stored items whose names a Windows system could not
+    // restore (reserved characters, trailing dots or blanks, device names, ...).
+    void WarnNamesWindowsCannotRestore() const;
 
 protected:
     NotifySessionBase(bool showProgress, OverwriteResponder::Mode overwriteMode)
@@ -37,12 +43,16 @@ protected:
     intptr_t Answer(const SLTDLibV2::OverwriteQuestionRecord& question);
     // Completes or clears the progress line at the end of the job.
     void End(bool success);
+    // An item about to be stored in a container: shown on the progress line, and kept for
+    // the warning when its name could not be restored on Windows.
+    void StoringItem(std::u16string_view path);
 
     ProgressDisplay m_progress;
 
 private:
     OverwriteResponder m_responder;
     bool m_cancelled = false;
+    std::vector<std::u16string> m_unrestorableOnWindows;
 };
 
 }  // namespace Cli

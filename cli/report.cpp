@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/console.h"
-#include "platform/utf.h"
+#include "cli/text_format.h"
 
 namespace Cli {
 
@@ -13,10 +13,14 @@ void ReportError(std::string_view cause) {
 
 void ReportError(std::u16string_view subject, std::string_view cause) {
     if (subject.empty()) return ReportError(cause);
-    ReportError(Platform::ToUtf8(subject) + ": " + std::string(cause));
+    ReportError(PrintableText(subject) + ": " + std::string(cause));
 }
 
 void ReportHint(std::string_view advice) { WriteText(Stream::kErr, "vaultrix: hint: " + std::string(advice) + "\n"); }
+
+void ReportWarning(std::u16string_view subject, std::string_view cause) {
+    WriteText(Stream::kErr, "vaultrix: warning: " + PrintableText(subject) + ": " + std::string(cause) + "\n");
+}
 
 void ReportNote(std::string_view text) { WriteText(Stream::kErr, "vaultrix: " + std::string(text) + "\n"); }
 

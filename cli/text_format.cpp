@@ -65,9 +65,17 @@ std::string FormatAttributes(uint32_t attributes) {
 }
 
 std::string PrintableText(std::u16string_view text) {
-    std::u16string safe(text);
-    for (char16_t& c : safe) {
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) c = u'?';
+    constexpr char kHex[] = "0123456789abcdef";
+    std::u16string safe;
+    safe.reserve(text.size());
+    for (char16_t c : text) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            safe += u"\\x";
+            safe += static_cast<char16_t>(kHex[c >> 4]);
+            safe += static_cast<char16_t>(kHex[c & 0xF]);
+        } else {
+            safe += c;
+        }
     }
     return Platform::ToUtf8(safe);
 }

@@ -20,7 +20,8 @@ std::string FormatFileTime(SLTDLibV2::FileTime time);
 std::string FormatAttributes(uint32_t attributes);
 
 // The text with every character that would move the cursor or change the terminal
-// (control characters) shown as '?'; names come from containers and may be hostile.
+// (control characters) shown as the escape \xNN of its code; names come from containers and
+// may be hostile.
 std::string PrintableText(std::u16string_view text);
 
 // The text in UTF-8 between single quotes, for messages that show what the user typed.

@@ -8,7 +8,6 @@
 #include "engine/cipher_chunk.h"
 #include "engine/container_format.h"
 #include "engine/dos_time.h"
-#include "engine/entry_name.h"
 #include "engine/key_wrap.h"
 #include "engine/mfcex/file_exception.h"
 #include "engine/ordered_worker.h"
@@ -151,7 +150,6 @@ void CContainerReader::ValidateEntries() {
     std::vector<size_t> pathLength(m_entries.size());
     for (size_t i = 0; i < m_entries.size(); ++i) {
         ContainerEntry& entry = m_entries[i];
-        if (!IsAcceptableEntryName(entry.record.name)) ThrowFormatError(FormatReason::kEntryName);
         pathLength[i] = entry.record.name.size();
         if (entry.record.parentId != 0) {
             // The list is in id order and restored in that order, so a parent must come

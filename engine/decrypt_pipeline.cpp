@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "engine/container_reader.h"
+#include "engine/entry_name.h"
 #include "engine/entry_restore.h"
 #include "engine/extraction_base.h"
 #include "engine/overwrite_policy.h"
 #include "engine/pipelines.h"
+#include "engine/mfcex/file_exception.h"
+#include "platform/os_error.h"
 
 namespace SLTDLibV2 {
 
@@ -18,6 +21,13 @@ void RunDecryptPipeline(const CJobRecord& job, JobNotifier& notifier) {
     // Every entry is checked before the first is restored, so a damaged container is
     // refused without leaving anything behind.
     for (const ContainerEntry& entry : entries) reader.CheckStoredRange(entry);
+    // Likewise every name must be one this system can hold as a single item under the
+    // output folder; the first that cannot fails the job, named by its path in the container.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!IsRestorableEntryName(entries[i].record.name, kLocalNameRules)) {
+            MFCEx::ThrowFileException(Platform::WinError::kInvalidName, reader.RelativePath(i));
+        }
+    }
 
     DecryptProgressRecord progress;
     progress.containerPath = job.m_firstPath.c_str();

@@ -8,9 +8,11 @@ namespace SLTDLibV2 {
 
 namespace {
 
-bool IsForbiddenCharacter(char16_t c) {
+bool IsForbiddenCharacter(char16_t c, NameRules rules) {
+    if (c == u'\0' || c == u'/') return true;
+    if (rules == NameRules::kPosix) return false;
     if (c < 0x20) return true;
-    constexpr std::u16string_view kReserved = u"<>:\"/\\|?*";
+    constexpr std::u16string_view kReserved = u"<>:\"\\|?*";
     return kReserved.find(c) != std::u16string_view::npos;
 }
 
@@ -45,13 +47,14 @@ bool IsDeviceName(std::u16string_view name) {
 
 }  // namespace
 
-bool IsAcceptableEntryName(std::u16string_view name) {
+bool IsRestorableEntryName(std::u16string_view name, NameRules rules) {
     if (name.empty() || name == u"." || name == u"..") return false;
     for (char16_t c : name) {
-        if (IsForbiddenCharacter(c)) return false;
+        if (IsForbiddenCharacter(c, rules)) return false;
     }
-    if (name.back() == u'.' || name.back() == u' ') return false;
     if (HasUnpairedSurrogate(name)) return false;
+    if (rules == NameRules::kPosix) return true;
+    if (name.back() == u'.' || name.back() == u' ') return false;
     return !IsDeviceName(name);
 }
 

@@ -19,7 +19,6 @@ enum class FormatReason : uint8_t {
     kDescriptorDigest,    // an entry descriptor whose digest does not match
     kSizeOverflow,        // a length that cannot be rounded up to a whole block
     kDataArea,            // the data area or the index outside the file
-    kEntryName,           // a stored name no file system should see
     kParent,              // a parent id not met earlier as a folder
     kPathTooLong,         // a chain of names longer than any path
     kContentsBounds,      // an entry's contents outside the data area

@@ -60,21 +60,22 @@ private:
     uint64_t m_count = 0;
 };
 
-// A relative path made of acceptable names only: it cannot leave the output folder.
+// A relative path made of names this system can hold only: it cannot leave the output folder.
 void CheckRelativePath(const std::u16string& path) {
     Check(!path.empty(), "an empty relative path");
     size_t start = 0;
     for (;;) {
         const size_t end = path.find(u'/', start);
         const std::u16string_view name = std::u16string_view(path).substr(start, end - start);
-        Check(SLTDLibV2::IsAcceptableEntryName(name), "a relative path holds an unacceptable name", Platform::ToUtf8(path));
+        Check(SLTDLibV2::IsRestorableEntryName(name, SLTDLibV2::kLocalNameRules), "a restored path holds an unrestorable name",
+              Platform::ToUtf8(path));
         if (end == std::u16string::npos) return;
         start = end + 1;
     }
 }
 
 struct Restored {
-    std::string path;  // relative, '/' separators
+    std::u16string path;  // relative, '/' separators
     bool folder;
     uint64_t size;
 };
@@ -82,20 +83,22 @@ struct Restored {
 // After a successful job every entry is where it belongs; a file whose path no other entry
 // shares holds exactly its size.
 void CheckRestored(const std::vector<Restored>& entries) {
-    std::map<std::string, int> uses;
+    std::map<std::u16string, int> uses;
     for (const Restored& e : entries) ++uses[e.path];
     const fs::path out = ScratchPath(kOutputName);
     for (const Restored& e : entries) {
-        const fs::path at = out / e.path;
+        CheckRelativePath(e.path);
+        const std::string text = Platform::ToUtf8(e.path);
+        const fs::path at = out / text;
         std::error_code error;
         const fs::file_status status = fs::symlink_status(at, error);
-        Check(!error && fs::exists(status), "a job succeeded without restoring an entry", e.path);
+        Check(!error && fs::exists(status), "a job succeeded without restoring an entry", text);
         if (uses[e.path] != 1) continue;
         if (e.folder) {
-            Check(fs::is_directory(status), "a folder entry was restored as something else", e.path);
+            Check(fs::is_directory(status), "a folder entry was restored as something else", text);
         } else {
-            Check(fs::is_regular_file(status), "a file entry was restored as something else", e.path);
-            Check(fs::file_size(at) == e.size, "a restored file does not have its entry's size", e.path);
+            Check(fs::is_regular_file(status), "a file entry was restored as something else", text);
+            Check(fs::file_size(at) == e.size, "a restored file does not have its entry's size", text);
         }
     }
 }
@@ -137,8 +140,7 @@ void ExerciseCurrentContainer(const Bytes& container) {
         reader.ReadIndex();
         for (size_t i = 0; i < reader.Entries().size(); ++i) {
             const ContainerEntry& entry = reader.Entries()[i];
-            CheckRelativePath(reader.RelativePath(i));
-            entries.push_back({Platform::ToUtf8(reader.RelativePath(i)), entry.isFolder, entry.record.size});
+            entries.push_back({reader.RelativePath(i), entry.isFolder, entry.record.size});
             if (entry.parentIndex) Check(*entry.parentIndex < i, "a parent listed after its contents");
             CountingSink sink(entry.isFolder ? 0 : entry.record.size);
             try {
@@ -157,7 +159,6 @@ void ExerciseCurrentContainer(const Bytes& container) {
     std::vector<ListedEntry> listed;
     const int listResult = ListContainer(path.c_str(), kPassword, false, listed);
     Check(listResult == 0 || listed.empty(), "a failed listing handed out entries");
-    for (const ListedEntry& e : listed) CheckRelativePath(e.path);
     std::vector<EntryTestFailure> failures;
     const int testResult = TestContainer(path.c_str(), kPassword, false, failures);
     Check(testResult != 0 || failures.empty(), "a test succeeded with damaged entries");
@@ -200,18 +201,18 @@ void ExerciseLegacyContainer(const Bytes& container) {
 
     std::vector<Restored> entries;
     bool readerSucceeded = false;
+    bool allText = true;  // every path is text of the code page
     try {
         CLegacyContainerReader reader(box);
         reader.Unlock(kLegacyPassword);
         reader.ReadIndex();
         for (const LegacyEntry& entry : reader.Entries()) {
             const std::optional<std::u16string> wide = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, entry.relativePath);
-            Check(wide.has_value(), "a legacy path that is no text of the code page", entry.relativePath);
-            CheckRelativePath(*wide);
+            allText = allText && wide.has_value();
             LegacyCountingSink sink(entry.record.FileSize());
             reader.ReadContents(entry, sink);
             Check(sink.Count() == entry.record.FileSize(), "a legacy entry read whole came out short");
-            entries.push_back({Platform::ToUtf8(*wide), entry.record.isFolder, entry.record.FileSize()});
+            if (wide) entries.push_back({*wide, entry.record.isFolder, entry.record.FileSize()});
         }
         readerSucceeded = true;
     } catch (UOZFile::_tagEroor) {
@@ -226,6 +227,7 @@ void ExerciseLegacyContainer(const Bytes& container) {
     CheckNothingOutside(kContainerName, kOutputName);
     if (jobResult == 0) {
         Check(readerSucceeded, "a legacy job succeeded on a container the reader refused");
+        Check(allText, "a legacy job succeeded with a path that is no text of the code page");
         CheckRestored(entries);
     }
     RemoveTree(out);

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteWriter out(rewritten);
     for (const EntryRecord& record : records) {
         Fuzz::Check(record.id != 0, "an entry with id 0");
-        IsAcceptableEntryName(record.name);
+        IsRestorableEntryName(record.name, NameRules::kPosix);
+        IsRestorableEntryName(record.name, NameRules::kWindows);
         const size_t before = rewritten.size();
         AppendEntryRecord(out, record, record.storedLength.has_value());
         Fuzz::Check(rewritten.size() - before == RecordSize(record, record.storedLength.has_value()),

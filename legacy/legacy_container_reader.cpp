@@ -18,16 +18,10 @@ namespace SLTDLibV1 {
 
 using namespace LegacyFormat;
 
-namespace {
-
-// A stored name that may become one path component: it must be text of the code page and
-// pass the engines' common gate (no separators, dots-only names, devices, ...).
-bool IsAcceptableLegacyName(const std::string& name) {
+bool IsRestorableLegacyName(const std::string& name) {
     const std::optional<std::u16string> wide = Platform::CodePageToUtf16(Platform::CodePage::kAnsi, name);
-    return wide && SLTDLibV2::IsAcceptableEntryName(*wide);
+    return wide && SLTDLibV2::IsRestorableEntryName(*wide, SLTDLibV2::kLocalNameRules);
 }
-
-}  // namespace
 
 CLegacyContainerReader::CLegacyContainerReader(const std::string& path, ForeignFile foreign)
     : m_path(path), m_piece(kPieceSize) {
@@ -97,7 +91,6 @@ void CLegacyContainerReader::ValidateEntries() {
         const LegacyEntryRecord& record = entry.record;
         if (record.id <= previousId) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kIdOrder);
         previousId = record.id;
-        if (!IsAcceptableLegacyName(record.name)) SLTDLibV2::ThrowFormatError(SLTDLibV2::FormatReason::kEntryName);
 
         std::string parentPath;
         if (record.parentId != 0) {

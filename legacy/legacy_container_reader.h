@@ -76,4 +76,8 @@ private:
     SecureBuffer m_piece;
 };
 
+// True when a stored name may become one path component on the system this runs on: it is
+// text of the code page and passes the engines' common gate for this system's rules.
+bool IsRestorableLegacyName(const std::string& name);
+
 }  // namespace SLTDLibV1

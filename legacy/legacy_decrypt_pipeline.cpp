@@ -94,6 +94,12 @@ void RunLegacyDecryptPipeline(const CLegacyJobRecord& job, LegacyNotifier& notif
     reader.Unlock(job.m_password);
     reader.ReadIndex();
     const std::vector<LegacyEntry>& entries = reader.Entries();
+    // Every name must be one this system can hold as a single item under the output folder;
+    // the first that cannot fails the job, named by its path in the container, before
+    // anything is created.
+    for (const LegacyEntry& entry : entries) {
+        if (!IsRestorableLegacyName(entry.record.name)) throw CAnsiFileException(Platform::WinError::kInvalidName, entry.relativePath);
+    }
 
     LegacyProgressRecord progress;
     progress.containerPath = job.m_firstPath.c_str();

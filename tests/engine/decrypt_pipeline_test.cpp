@@ -9,6 +9,7 @@
 #include "engine/container_reader.h"
 #include "engine/container_listing.h"
 #include "engine/decrypt_test_support.h"
+#include "engine/entry_name.h"
 #include "engine/identity_key.h"
 #include "engine/job_notifier.h"
 #include "engine/mfcex/file.h"
@@ -392,8 +393,6 @@ ContainerPlan WithEntries(std::vector<TestEntry> entries, bool compressed = fals
     return plan;
 }
 
-Bytes Named(const std::u16string& name) { return BuildContainer(WithEntries({File(1, 0, name, "payload")})); }
-
 Bytes Truncated(const ContainerPlan& plan, size_t keepFromEnd) {
     Bytes bytes = BuildContainer(plan);
     // Erased rather than resized: g++ 12 with the sanitizers takes a shrinking resize for an
@@ -409,13 +408,6 @@ TestEntry Lying(TestEntry e, std::function<void(TestEntry&)> change) {
 
 const std::vector<HostileCase>& HostileCases() {
     static const std::vector<HostileCase> cases = {
-        {"name_dotdot", [] { return BuildContainer(WithEntries({Folder(1, 0, u".."), File(2, 1, u"escaped", "x")})); }},
-        {"name_dot", [] { return Named(u"."); }},
-        {"name_slash", [] { return Named(u"a/b"); }},
-        {"name_backslash", [] { return Named(u"a\\b"); }},
-        {"name_drive", [] { return Named(u"C:x"); }},
-        {"name_device", [] { return Named(u"CON"); }},
-        {"name_empty", [] { return Named(u""); }},
         {"parent_loop", [] { return BuildContainer(WithEntries({Folder(1, 2, u"x"), Folder(2, 1, u"y")})); }},
         {"parent_self", [] { return BuildContainer(WithEntries({Folder(1, 1, u"x")})); }},
         {"parent_missing", [] { return BuildContainer(WithEntries({File(1, 7, u"a", "x")})); }},
@@ -557,6 +549,78 @@ TEST_P(RoundTrip, WhatIsEncryptedIsRestoredWithTimesAndAttributes) {
     std::vector<SLTDLibV2::EntryTestFailure> failures;
     EXPECT_EQ(LastResult(SLTDLibV2::TestContainer(container.c_str(), u"pass word", false, failures)), kSucceeded);
     EXPECT_TRUE(failures.empty());
+}
+
+// --- Names a system may or may not hold -------------------------------------------------------
+
+struct NameCase {
+    const char* label;
+    std::u16string name;
+    bool asFolder;  // a folder holding the file "inner", else a file
+    bool posix;     // restorable under the POSIX rules
+    bool windows;   // restorable under the Windows rules
+};
+
+const std::vector<NameCase>& NameCases() {
+    static const std::vector<NameCase> cases = {
+        {"ordinary", u"report.txt", false, true, true},
+        {"dotdot_folder", u"..", true, false, false},
+        {"dot", u".", false, false, false},
+        {"empty", u"", false, false, false},
+        {"slash", u"a/b", false, false, false},
+        {"zero_character", std::u16string(u"a\0b", 3), false, false, false},
+        {"unpaired_surrogate", u"a\xD800", false, false, false},
+        {"backslash", u"a\\b", false, true, false},
+        {"drive", u"C:x", false, true, false},
+        {"colon", u"a:b", false, true, false},
+        {"device", u"CON", false, true, false},
+        {"device_with_extension", u"aux.c", false, true, false},
+        {"device_folder", u"nul", true, true, false},
+        {"trailing_dot", u"x.", false, true, false},
+        {"trailing_blank", u"x ", false, true, false},
+        {"tab", u"tab\tname", false, true, false},
+        {"reserved_characters", u"a<b>c|d?e*f\"g", false, true, false},
+    };
+    return cases;
+}
+
+class EntryNames : public DecryptPipelineTest, public ::testing::WithParamInterface<size_t> {};
+INSTANTIATE_TEST_SUITE_P(Cases, EntryNames, ::testing::Range<size_t>(0, NameCases().size()),
+                         [](const auto& info) { return std::string(NameCases()[info.param].label); });
+
+// Listing and testing show every name; extracting refuses, before creating anything, a name
+// this system cannot hold as one item, and restores every other one.
+TEST_P(EntryNames, AreListedAndTestedAlwaysAndRestoredWhereTheSystemCanHoldThem) {
+    const NameCase& c = NameCases()[GetParam()];
+    const std::vector<TestEntry> entries =
+        c.asFolder ? std::vector<TestEntry>{Folder(1, 0, c.name), File(2, 1, u"inner", "payload")}
+                   : std::vector<TestEntry>{File(1, 0, c.name, "payload")};
+    const std::u16string container = Write(WithEntries(entries));
+
+    std::vector<SLTDLibV2::ListedEntry> listed;
+    ASSERT_EQ(LastResult(SLTDLibV2::ListContainer(container.c_str(), u"secret", false, listed)), kSucceeded);
+    ASSERT_EQ(listed.size(), entries.size());
+    EXPECT_EQ(listed.front().path, c.name);
+
+    std::vector<SLTDLibV2::EntryTestFailure> failures;
+    EXPECT_EQ(LastResult(SLTDLibV2::TestContainer(container.c_str(), u"secret", false, failures)), kSucceeded);
+    EXPECT_TRUE(failures.empty());
+
+    const bool restorable = SLTDLibV2::kLocalNameRules == SLTDLibV2::NameRules::kPosix ? c.posix : c.windows;
+    if (restorable) {
+        EXPECT_EQ(Decrypt(container), kSucceeded);
+        if (c.asFolder) {
+            EXPECT_EQ(Tree(out), (std::vector<std::string>{Utf8(c.name) + "/", Utf8(c.name) + "/inner"}));
+            EXPECT_EQ(Read(c.name + Platform::kPathSeparator + u"inner"), "payload");
+        } else {
+            EXPECT_EQ(Tree(out), std::vector<std::string>{Utf8(c.name)});
+            EXPECT_EQ(Read(c.name), "payload");
+        }
+    } else {
+        EXPECT_EQ(Decrypt(container), Failed(2, 123));  // the invalid-name error
+        EXPECT_EQ(recorder.Last(Notify::kDecryptEnd)->success, 0);
+        EXPECT_EQ(Tree(temp.Path()), (std::vector<std::string>{"box.lock", "out/"}));
+    }
 }
 
 }  // namespace

@@ -4,89 +4,96 @@
 
 #include "engine/entry_name.h"
 
-using SLTDLibV2::IsAcceptableEntryName;
+using SLTDLibV2::IsRestorableEntryName;
+using SLTDLibV2::NameRules;
 
-TEST(EntryName, AcceptsOrdinaryNamesAndRefusesUnsafeOnes) {
+// Each name with whether it may be restored under the POSIX rules and under the Windows rules.
+TEST(EntryName, RestorableOnlyWhereTheSystemCanHoldTheNameAsOneItem) {
     struct Case {
         std::u16string name;
-        bool acceptable;
+        bool posix;
+        bool windows;
     };
     const Case cases[] = {
         // Ordinary names.
-        {u"report.txt", true},
-        {u"a", true},
-        {u"...a", true},
-        {u".hidden", true},
-        {u"name with blanks", true},
-        {u" leading blank", true},
-        {u"\u65E5\u672C\u8A9E.doc", true},
-        {u"\U0001F511 key", true},  // a surrogate pair
-        {u"a\u007Fb", true},
-        // Names that are not one component.
-        {u"", false},
-        {u".", false},
-        {u"..", false},
-        {u"a/b", false},
-        {u"a\\b", false},
-        {u"/", false},
-        {u"\\\\server\\share", false},
-        {u"\\\\?\\C:\\x", false},
-        {u"C:", false},
-        {u"C:x", false},
-        {u"file.txt:stream", false},
+        {u"report.txt", true, true},
+        {u"a", true, true},
+        {u"...a", true, true},
+        {u".hidden", true, true},
+        {u"name with blanks", true, true},
+        {u" leading blank", true, true},
+        {u"\u65E5\u672C\u8A9E.doc", true, true},
+        {u"\U0001F511 key", true, true},  // a surrogate pair
+        {u"a\u007Fb", true, true},
+        // Names that are not one component anywhere.
+        {u"", false, false},
+        {u".", false, false},
+        {u"..", false, false},
+        {u"a/b", false, false},
+        {u"/", false, false},
+        {std::u16string(u"a\0b", 3), false, false},
+        {std::u16string(u"\0", 1), false, false},
+        // Names that are one component on POSIX but not on Windows.
+        {u"a\\b", true, false},
+        {u"\\\\server\\share", true, false},
+        {u"\\\\?\\C:\\x", true, false},
+        {u"C:", true, false},
+        {u"C:x", true, false},
+        {u"a:b", true, false},
+        {u"file.txt:stream", true, false},
         // Characters the Windows file system forbids, and control characters.
-        {u"a<b", false},
-        {u"a>b", false},
-        {u"a\"b", false},
-        {u"a|b", false},
-        {u"a?b", false},
-        {u"a*b", false},
-        {std::u16string(u"a\0b", 3), false},
-        {u"a\u0001b", false},
-        {u"tab\there", false},
-        {u"line\n", false},
-        {u"\u001F", false},
+        {u"a<b", true, false},
+        {u"a>b", true, false},
+        {u"a\"b", true, false},
+        {u"a|b", true, false},
+        {u"a?b", true, false},
+        {u"a*b", true, false},
+        {u"a\u0001b", true, false},
+        {u"tab\tname", true, false},
+        {u"line\n", true, false},
+        {u"\u001F", true, false},
         // Trailing dot or blank, which Windows would drop.
-        {u"name.", false},
-        {u"name ", false},
-        {u"...", false},
-        {u" ", false},
-        // Unpaired surrogates.
-        {u"a\xD800", false},
-        {u"\xDC00z", false},
-        {u"\xD800\xD800\xDC00", false},
+        {u"x.", true, false},
+        {u"name ", true, false},
+        {u"...", true, false},
+        {u" ", true, false},
+        // Unpaired surrogates have no UTF-8 form and no faithful name anywhere.
+        {u"a\xD800", false, false},
+        {u"\xDC00z", false, false},
+        {u"\xD800\xD800\xDC00", false, false},
         // Device names, in any case, with or without an extension.
-        {u"CON", false},
-        {u"con", false},
-        {u"Con.txt", false},
-        {u"PRN", false},
-        {u"aux.c", false},
-        {u"NUL", false},
-        {u"nul.tar.gz", false},
-        {u"COM1", false},
-        {u"com9.log", false},
-        {u"COM0", false},
-        {u"LPT1", false},
-        {u"lpt9", false},
-        {u"COM\u00B9", false},
-        {u"LPT\u00B3.txt", false},
-        {u"CON .txt", false},
-        {u"conin$", false},
-        {u"CONOUT$", false},
+        {u"CON", true, false},
+        {u"con", true, false},
+        {u"Con.txt", true, false},
+        {u"PRN", true, false},
+        {u"aux.c", true, false},
+        {u"NUL", true, false},
+        {u"nul.tar.gz", true, false},
+        {u"COM1", true, false},
+        {u"com9.log", true, false},
+        {u"COM0", true, false},
+        {u"LPT1", true, false},
+        {u"lpt9", true, false},
+        {u"COM\u00B9", true, false},
+        {u"LPT\u00B3.txt", true, false},
+        {u"CON .txt", true, false},
+        {u"conin$", true, false},
+        {u"CONOUT$", true, false},
         // Near misses of device names are ordinary names.
-        {u"CONSOLE", true},
-        {u"CON1", true},
-        {u"COM10", true},
-        {u"LPT", true},
-        {u"COM", true},
-        {u"NULL.txt", true},
-        {u"xCON", true},
-        {u"COM\u00B4", true},
-        {u"aux_file", true},
+        {u"CONSOLE", true, true},
+        {u"CON1", true, true},
+        {u"COM10", true, true},
+        {u"LPT", true, true},
+        {u"COM", true, true},
+        {u"NULL.txt", true, true},
+        {u"xCON", true, true},
+        {u"COM\u00B4", true, true},
+        {u"aux_file", true, true},
     };
     for (const Case& c : cases) {
         std::string printable;
         for (char16_t ch : c.name) printable += (ch >= 0x20 && ch < 0x7F) ? static_cast<char>(ch) : '?';
-        EXPECT_EQ(IsAcceptableEntryName(c.name), c.acceptable) << "\"" << printable << "\"";
+        EXPECT_EQ(IsRestorableEntryName(c.name, NameRules::kPosix), c.posix) << "POSIX: \"" << printable << "\"";
+        EXPECT_EQ(IsRestorableEntryName(c.name, NameRules::kWindows), c.windows) << "Windows: \"" << printable << "\"";
     }
 }

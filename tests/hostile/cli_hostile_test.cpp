@@ -1,7 +1,8 @@
 // The vaultrix tool on hostile and damaged containers: extract and test report a damaged
 // container (status 5), and so does list unless only the contents are damaged (listing does
-// not read them); extract writes nothing outside its output folder - at most the beginning
-// of the one file whose stream turned out damaged while it was restored.
+// not read them); extract refuses names this system cannot hold (status 6) and writes
+// nothing outside its output folder - at most the beginning of the one file whose stream
+// turned out damaged while it was restored.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -46,10 +47,6 @@ std::vector<CliCase> Cases() {
     Bytes cut = BuildContainer(Plan({File(1, 0, u"a", "0123"), File(2, 0, u"b", std::string(100, 'b'))}));
     cut.erase(cut.end() - 16, cut.end());
     return {
-        {"a folder named ..", BuildContainer(Plan({Folder(1, 0, u".."), File(2, 1, u"escaped", "x")}))},
-        {"a name with a separator", BuildContainer(Plan({File(1, 0, u"a/b", "x")}))},
-        {"a name with a backslash", BuildContainer(Plan({File(1, 0, u"..\\escaped", "x")}))},
-        {"a device name", BuildContainer(Plan({File(1, 0, u"CON", "x")}))},
         {"folders that contain each other", BuildContainer(Plan({Folder(1, 2, u"x"), Folder(2, 1, u"y")}))},
         {"a repeated id", BuildContainer(Plan({File(1, 0, u"a", "x"), File(1, 0, u"b", "y")}))},
         {"a container cut inside the contents", cut},
@@ -101,6 +98,49 @@ TEST_F(CliHostileTest, ReadingCommandsReportDamageAndExtractStaysInside) {
     }
 }
 
+// Stored names are shown by list (control characters escaped) and pass test whatever they
+// are; extract refuses, before writing anything and naming the entry, the names this system
+// cannot hold as one item, and restores the others.
+TEST_F(CliHostileTest, NamesAreListedAlwaysAndRefusedByExtractOnlyWhereUnsafe) {
+    const struct {
+        const char* what;
+        std::vector<TestEntry> entries;
+        std::string shown;  // the first entry's name as list and the error show it
+        Restorable restorable;
+    } cases[] = {
+        {"a folder named ..", {Folder(1, 0, u".."), File(2, 1, u"escaped", "x")}, "..", {false, false}},
+        {"a name with a separator", {File(1, 0, u"a/b", "x")}, "a/b", {false, false}},
+        {"a name with a backslash", {File(1, 0, u"..\\escaped", "x")}, "..\\escaped", {true, false}},
+        {"a device name", {File(1, 0, u"CON", "x")}, "CON", {true, false}},
+        {"a device name with an extension", {File(1, 0, u"aux.c", "x")}, "aux.c", {true, false}},
+        {"a colon", {File(1, 0, u"a:b", "x")}, "a:b", {true, false}},
+        {"a trailing dot", {File(1, 0, u"x.", "x")}, "x.", {true, false}},
+        {"a tab", {File(1, 0, u"tab\tname", "x")}, "tab\\x09name", {true, false}},
+        {"an ordinary name", {File(1, 0, u"plain.txt", "x")}, "plain.txt", {true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteContainer(BuildContainer(Plan(c.entries)));
+        const CliTest::ProcessResult listed = Vaultrix({u"list", u"-p", u"pw", Container()});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_NE(listed.out.find("  " + c.shown), std::string::npos) << listed.out;
+        const CliTest::ProcessResult tested = Vaultrix({u"test", u"-q", u"-p", u"pw", Container()});
+        EXPECT_EQ(tested.exitCode, 0) << tested.err;
+
+        const CliTest::ProcessResult extracted =
+            Vaultrix({u"extract", u"-q", u"-p", u"pw", u"-o", Output(), u"--into-output", Container()});
+        if (c.restorable.Here()) {
+            EXPECT_EQ(extracted.exitCode, 0) << extracted.err;
+            EXPECT_TRUE(fs::exists(fs::path(Output()) / fs::path(c.entries.front().name))) << extracted.err;
+        } else {
+            EXPECT_EQ(extracted.exitCode, 6) << extracted.err;
+            EXPECT_NE(extracted.err.find(c.shown), std::string::npos) << extracted.err;
+            for (const std::string& item : Items()) EXPECT_TRUE(item == "c.lock" || item == "out/") << item;
+        }
+        fs::remove_all(fs::path(Output()));
+    }
+}
+
 // A chunk directory that runs past the file, under a current or a legacy header: damage, not
 // another version - the key check before a job must not take it for one.
 TEST_F(CliHostileTest, ADamagedDirectoryIsReportedAsDamagedByEveryCommand) {
@@ -138,8 +178,8 @@ TEST_F(CliHostileTest, AHostileLegacyContainerIsRefusedWithoutWritingAnything) {
     WriteContainer(builder.Build());
     const CliTest::ProcessResult result =
         Vaultrix({u"extract", u"-q", u"-p", u"pass", u"-o", Output(), u"--into-output", Container()});
-    EXPECT_EQ(result.exitCode, 5) << result.err;
-    EXPECT_NE(result.err.find("damaged"), std::string::npos) << result.err;
+    EXPECT_EQ(result.exitCode, 6) << result.err;
+    EXPECT_NE(result.err.find(".."), std::string::npos) << result.err;
     for (const std::string& item : Items()) EXPECT_TRUE(item == "c.lock" || item == "out/") << item;
 }
 

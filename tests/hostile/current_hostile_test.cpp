@@ -1,7 +1,8 @@
-// Damaged chunk directories, entry descriptors and indexes of current containers, and names
-// and folder chains no file system should see: each decryption job ends in the format error
-// before anything is created, whichever folder rule it runs with, and the check meant to
-// refuse it is the one that fired.
+// Damaged chunk directories, entry descriptors and indexes of current containers, and folder
+// chains no file system should see: each decryption job ends in the format error before
+// anything is created, whichever folder rule it runs with, and the check meant to refuse it
+// is the one that fired. Names this system cannot hold fail the job before anything is
+// created; the others are restored inside the output folder.
 #include <cctype>
 #include <functional>
 #include <string>
@@ -135,14 +136,6 @@ const std::vector<HostileCase>& Cases() {
              f.resize(SampleDataArea() + 16);
              return f;
          }, FormatReason::kDataArea},
-        {"a name ending in a dot", [] { return Named(u"a."); }, FormatReason::kEntryName},
-        {"a name ending in a blank", [] { return Named(u"a "); }, FormatReason::kEntryName},
-        {"a device name with an extension", [] { return Named(u"aux.txt"); }, FormatReason::kEntryName},
-        {"a device name with a superscript digit", [] { return Named(u"LPT\u00B9"); }, FormatReason::kEntryName},
-        {"a control character", [] { return Named(u"a\u0001b"); }, FormatReason::kEntryName},
-        {"a zero character", [] { return Named(std::u16string(u"a\0b", 3)); }, FormatReason::kEntryName},
-        {"an unpaired surrogate", [] { return Named(u"a\xD800z"); }, FormatReason::kEntryName},
-        {"a long-path prefix", [] { return Named(u"\\\\?\\C:"); }, FormatReason::kEntryName},
         {"a chain of names longer than any path", [] {
              ContainerPlan plan;
              const std::u16string name(200, u'n');
@@ -153,7 +146,28 @@ const std::vector<HostileCase>& Cases() {
     return cases;
 }
 
-class CurrentHostile : public HostileFixture, public ::testing::WithParamInterface<std::tuple<size_t, int>> {
+// A stored name that one system or another cannot hold as one item in the output folder.
+struct NameCase {
+    const char* what;
+    std::u16string name;
+    Restorable restorable;
+};
+
+const std::vector<NameCase>& NameCases() {
+    static const std::vector<NameCase> cases = {
+        {"a name ending in a dot", u"a.", {true, false}},
+        {"a name ending in a blank", u"a ", {true, false}},
+        {"a device name with an extension", u"aux.txt", {true, false}},
+        {"a device name with a superscript digit", u"LPT\u00B9", {true, false}},
+        {"a control character", u"a\u0001b", {true, false}},
+        {"a long-path prefix", u"\\\\?\\C:", {true, false}},
+        {"a zero character", std::u16string(u"a\0b", 3), {false, false}},
+        {"an unpaired surrogate", u"a\xD800z", {false, false}},
+    };
+    return cases;
+}
+
+class HostileJob : public HostileFixture {
 protected:
     JobResult Extract(int folderRule) {
         const std::u16string command = u"e -p\"secret\" -edir\"" + Output() + u"\" -ao1 -edo" +
@@ -165,13 +179,11 @@ protected:
     }
 };
 
+class CurrentHostile : public HostileJob, public ::testing::WithParamInterface<std::tuple<size_t, int>> {};
+
 INSTANTIATE_TEST_SUITE_P(Cases, CurrentHostile,
                          ::testing::Combine(::testing::Range<size_t>(0, Cases().size()), ::testing::Values(0, 1, 2)),
-                         [](const auto& info) {
-                             std::string name = Cases()[std::get<0>(info.param)].what;
-                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name + "_edo" + std::to_string(std::get<1>(info.param));
-                         });
+                         [](const auto& info) { return CaseName(Cases()[std::get<0>(info.param)].what, std::get<1>(info.param)); });
 
 TEST_P(CurrentHostile, EndsInTheFormatErrorOfItsOwnCheckBeforeCreatingAnything) {
     const auto [index, folderRule] = GetParam();
@@ -180,6 +192,23 @@ TEST_P(CurrentHostile, EndsInTheFormatErrorOfItsOwnCheckBeforeCreatingAnything) 
     EXPECT_EQ(Extract(folderRule), kFormatError);
     EXPECT_EQ(static_cast<int>(SLTDLibV2::LastFormatErrorReason()), static_cast<int>(Cases()[index].reason));
     EXPECT_EQ(Items(), kUntouched);
+}
+
+class CurrentHostileName : public HostileJob, public ::testing::WithParamInterface<std::tuple<size_t, int>> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurrentHostileName,
+                         ::testing::Combine(::testing::Range<size_t>(0, NameCases().size()), ::testing::Values(0, 1, 2)),
+                         [](const auto& info) { return CaseName(NameCases()[std::get<0>(info.param)].what, std::get<1>(info.param)); });
+
+// A name this system cannot hold fails the job with the invalid-name error before anything
+// is created; one it can hold is restored inside the output folder.
+TEST_P(CurrentHostileName, IsRefusedBeforeCreatingAnythingOnlyWhereThisSystemCannotHoldIt) {
+    const auto [index, folderRule] = GetParam();
+    const NameCase& c = NameCases()[index];
+    WriteContainer(Named(c.name));
+    MakeOutput();
+    const JobResult result = Extract(folderRule);
+    ExpectNameOutcome(c.restorable, result.returned, {result.kind, result.code});
 }
 
 TEST_F(HostileFixture, AFileAndAFolderOfOneNameFailOnTheSecondAndStayInside) {

@@ -1,7 +1,8 @@
-// Legacy containers with directories, descriptors, ids, sizes, offsets, names and folder
-// chains that a legacy writer never makes, assembled by the tests' own builder: each
-// decryption job ends in the format error before anything is created, whichever folder rule
-// it runs with, and the check meant to refuse it is the one that fired.
+// Legacy containers with directories, descriptors, ids, sizes, offsets and folder chains that
+// a legacy writer never makes, assembled by the tests' own builder: each decryption job ends
+// in the format error before anything is created, whichever folder rule it runs with, and
+// the check meant to refuse it is the one that fired. Names this system cannot hold fail
+// the job before anything is created; the others are restored inside the output folder.
 #include <cctype>
 #include <functional>
 #include <string>
@@ -95,12 +96,6 @@ const std::vector<HostileCase>& Cases() {
              wrap.dataOffset = ~0ull - 8;
              return With(wrap);
          }, FormatReason::kContentsBounds},
-        {"a name ending in a dot", [] { return Named("a."); }, FormatReason::kEntryName},
-        {"a name ending in a blank", [] { return Named("a "); }, FormatReason::kEntryName},
-        {"a device name", [] { return Named("com1"); }, FormatReason::kEntryName},
-        {"a control character", [] { return Named("a\x01z"); }, FormatReason::kEntryName},
-        {"a long-path prefix", [] { return Named("\\\\?\\C:"); }, FormatReason::kEntryName},
-        {"a double-byte name ending in dots", [] { return Named("\x95\x5C.."); }, FormatReason::kEntryName},
         {"a chain of names longer than any path", [] {
              return Changed([](LegacyBuilder& b) {
                  b.entries.clear();
@@ -115,11 +110,7 @@ class LegacyHostile : public HostileFixture, public ::testing::WithParamInterfac
 
 INSTANTIATE_TEST_SUITE_P(Cases, LegacyHostile,
                          ::testing::Combine(::testing::Range<size_t>(0, Cases().size()), ::testing::Values(0, 1, 2)),
-                         [](const auto& info) {
-                             std::string name = Cases()[std::get<0>(info.param)].what;
-                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name + "_edo" + std::to_string(std::get<1>(info.param));
-                         });
+                         [](const auto& info) { return CaseName(Cases()[std::get<0>(info.param)].what, std::get<1>(info.param)); });
 
 TEST_P(LegacyHostile, EndsInTheFormatErrorOfItsOwnCheckBeforeCreatingAnything) {
     const auto [index, folderRule] = GetParam();
@@ -134,6 +125,46 @@ TEST_P(LegacyHostile, EndsInTheFormatErrorOfItsOwnCheckBeforeCreatingAnything) {
     EXPECT_EQ(pair[1], 10);
     EXPECT_EQ(static_cast<int>(SLTDLibV2::LastFormatErrorReason()), static_cast<int>(Cases()[index].reason));
     EXPECT_EQ(Items(), kUntouched);
+}
+
+struct NameCase {
+    const char* what;
+    std::string name;  // code page 932
+    Restorable restorable;
+};
+
+const std::vector<NameCase>& NameCases() {
+    static const std::vector<NameCase> cases = {
+        {"a name ending in a dot", "a.", {true, false}},
+        {"a name ending in a blank", "a ", {true, false}},
+        {"a device name", "com1", {true, false}},
+        {"a control character", "a\x01z", {true, false}},
+        {"a long-path prefix", "\\\\?\\C:", {true, false}},
+        {"a double-byte name ending in dots", "\x95\x5C..", {true, false}},
+        {"a name that is no code page 932 text", "bad\x81", {false, false}},
+    };
+    return cases;
+}
+
+class LegacyHostileName : public HostileFixture, public ::testing::WithParamInterface<std::tuple<size_t, int>> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LegacyHostileName,
+                         ::testing::Combine(::testing::Range<size_t>(0, NameCases().size()), ::testing::Values(0, 1, 2)),
+                         [](const auto& info) { return CaseName(NameCases()[std::get<0>(info.param)].what, std::get<1>(info.param)); });
+
+// A name this system cannot hold fails the job with the invalid-name error before anything
+// is created; one it can hold is restored inside the output folder.
+TEST_P(LegacyHostileName, IsRefusedBeforeCreatingAnythingOnlyWhereThisSystemCannotHoldIt) {
+    const auto [index, folderRule] = GetParam();
+    const NameCase& c = NameCases()[index];
+    WriteContainer(Named(c.name));
+    MakeOutput();
+    const std::string command = "E -p\"pass\" -edir\"" + AnsiOutput() + "\" -ao1 -edo" + std::to_string(folderRule) + " \"" +
+                                AnsiContainer() + "\"";
+    const int32_t returned = SLTDLibV1::RunJob(command.c_str());
+    int32_t pair[2] = {};
+    SLTDLibV1::GetLastResult(pair);
+    ExpectNameOutcome(c.restorable, returned, pair);
 }
 
 TEST_F(HostileFixture, TheLegacySampleItselfRestores) {

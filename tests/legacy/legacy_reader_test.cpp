@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "engine/entry_name.h"
+#include "legacy/legacy_container_listing.h"
 #include "legacy/legacy_engine_api.h"
 #include "legacy_container_oracle.h"
 #include "legacy_fixture.h"
@@ -95,14 +97,6 @@ TEST_F(LegacyReaderTest, RefusesDamagedAndHostileContainersBeforeCreatingAnythin
         {"a file as parent", [](LegacyBuilder& b) { b.entries[3].parentId = 3; b.entries[3].id = 5; }, nullptr},
         {"its own parent", [](LegacyBuilder& b) { b.entries[0].parentId = 1; }, nullptr},
         {"a parent listed later", [](LegacyBuilder& b) { b.entries.push_back(Entry(5, 6, false, "x", "1")); b.entries.push_back(Entry(6, 0, true, "d")); }, nullptr},
-        {"the name ..", [](LegacyBuilder& b) { b.entries[2].name = ".."; }, nullptr},
-        {"the name .", [](LegacyBuilder& b) { b.entries[0].name = "."; }, nullptr},
-        {"an empty name", [](LegacyBuilder& b) { b.entries[2].name = ""; }, nullptr},
-        {"a name with a backslash", [](LegacyBuilder& b) { b.entries[2].name = "..\\evil"; }, nullptr},
-        {"a name with a slash", [](LegacyBuilder& b) { b.entries[2].name = "../evil"; }, nullptr},
-        {"a drive-relative name", [](LegacyBuilder& b) { b.entries[2].name = "C:evil"; }, nullptr},
-        {"a device name", [](LegacyBuilder& b) { b.entries[2].name = "NUL.txt"; }, nullptr},
-        {"a name that is no code page 932 text", [](LegacyBuilder& b) { b.entries[2].name = "bad\x81"; }, nullptr},
         {"file bytes beyond the data area", [](LegacyBuilder& b) { b.entries[2].dataOffset = 1u << 20; }, nullptr},
         {"file bytes inside the index", [](LegacyBuilder& b) { b.entries[2].dataOffset = 140 + 4 + 16; }, nullptr},
         {"a chunk size below 6", nullptr, [](std::vector<uint8_t>& f) { f[20] = 5; f[21] = f[22] = f[23] = 0; }},
@@ -118,6 +112,54 @@ TEST_F(LegacyReaderTest, RefusesDamagedAndHostileContainersBeforeCreatingAnythin
         EXPECT_EQ(Extract(bytes), 10) << c.what << " " << GetLast();
         EXPECT_EQ(GetLast(), (LastResult{1, 10, folder.Join(Ascii("c.lock")).ansi})) << c.what;
         EXPECT_TRUE(Listing(Out()).empty()) << c.what;
+        std::filesystem::remove_all(FsPath(Out()));
+    }
+}
+
+// Any stored name is listed and tested; extraction refuses, before creating anything and
+// naming the entry, a name this system cannot hold as one item, and restores the others.
+TEST_F(LegacyReaderTest, ListsEveryNameAndRestoresOnlyThoseThisSystemCanHold) {
+    const struct {
+        std::string what;
+        std::string name;  // given to the top-level file "top.bin"
+        bool posix;        // restorable under the POSIX rules
+        bool windows;      // restorable under the Windows rules
+    } cases[] = {
+        {"the name ..", "..", false, false},
+        {"an empty name", "", false, false},
+        {"a name with a slash", "../evil", false, false},
+        {"a name that is no code page 932 text", "bad\x81", false, false},
+        {"a name with a backslash", "..\\evil", true, false},
+        {"a drive-relative name", "C:evil", true, false},
+        {"a device name", "NUL.txt", true, false},
+        {"a name ending in a dot", "x.", true, false},
+        {"a name with a tab", "tab\tname", true, false},
+        {"an ordinary name", "plain.bin", true, true},
+    };
+    for (const auto& c : cases) {
+        LegacyBuilder b = BaseContainer();
+        b.entries[2].name = c.name;
+        const std::vector<uint8_t> bytes = b.Build();
+        WriteBytes(folder.Join(Ascii("c.lock")), bytes);
+        const std::string container = folder.Join(Ascii("c.lock")).ansi;
+
+        std::vector<SLTDLibV1::LegacyListedEntry> listed;
+        ASSERT_EQ(SLTDLibV1::ListContainer(container.c_str(), "pass", listed), 0) << c.what << " " << GetLast();
+        ASSERT_EQ(listed.size(), b.entries.size()) << c.what;
+        EXPECT_EQ(listed[2].path, c.name) << c.what;
+        std::vector<SLTDLibV1::LegacyEntryTestFailure> failures;
+        EXPECT_EQ(SLTDLibV1::TestContainer(container.c_str(), "pass", failures), 0) << c.what << " " << GetLast();
+        EXPECT_TRUE(failures.empty()) << c.what;
+
+        const bool restorable = SLTDLibV2::kLocalNameRules == SLTDLibV2::NameRules::kPosix ? c.posix : c.windows;
+        if (restorable) {
+            EXPECT_EQ(Extract(bytes), 0) << c.what << " " << GetLast();
+            EXPECT_EQ(ReadFile(folder.Join(Ascii("out" + AnsiSeparator() + c.name))), Pattern(20000, 3)) << c.what;
+        } else {
+            EXPECT_EQ(Extract(bytes), -1) << c.what;
+            EXPECT_EQ(GetLast(), (LastResult{2, 123, c.name})) << c.what;  // the invalid-name error
+            EXPECT_TRUE(Listing(Out()).empty()) << c.what;
+        }
         std::filesystem::remove_all(FsPath(Out()));
     }
 }
