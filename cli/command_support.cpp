@@ -22,7 +22,7 @@ std::optional<ExitStatus> ParseCommandLine(std::string_view command, std::span<c
     auto result = ParseArguments(args, definitions, error);
     if (!result) return UsageError(std::string(command) + ": " + error);
     if (result->Has(CommonOption::kHelp)) {
-        WriteText(Stream::kOut, UsageText());
+        WriteText(Stream::kOut, CommandUsageText(command).value_or(UsageText()));
         return ExitStatus::kOk;
     }
     parsed = std::move(*result);

@@ -38,7 +38,7 @@ constexpr auto WithPasswordOptions(const OptionDefinition (&own)[N]) {
 }
 
 // Parses the arguments of a command. Returns the status to stop with when the command must
-// not go on: kUsage after printing the error and a hint, or kOk after printing the usage
+// not go on: kUsage after printing the error and a hint, or kOk after printing the command's help
 // when -h/--help was given; nothing when the command goes on with parsed.
 std::optional<ExitStatus> ParseCommandLine(std::string_view command, std::span<const std::u16string> args,
                                            std::span<const OptionDefinition> definitions, ParsedArguments& parsed);

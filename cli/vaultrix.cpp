@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/report.h"
+#include "cli/text_format.h"
 #include "cli/usage.h"
 #include "engine/engine_api.h"
 #include "legacy/legacy_engine_api.h"
@@ -35,7 +36,14 @@ ExitStatus RunVaultrix(std::span<const std::u16string> args) {
     }
     const std::u16string& first = args.front();
     if (first == u"-h" || first == u"--help" || first == u"help") {
-        WriteText(Stream::kOut, UsageText());
+        if (args.size() == 1) {
+            WriteText(Stream::kOut, UsageText());
+            return ExitStatus::kOk;
+        }
+        if (args.size() > 2) return UsageError("help: give one command, such as 'vaultrix help create'");
+        auto commandHelp = CommandUsageText(Platform::ToUtf8(args[1]));
+        if (!commandHelp) return UsageError("unknown command " + Quoted(args[1]));
+        WriteText(Stream::kOut, *commandHelp);
         return ExitStatus::kOk;
     }
     if (first == u"--version") {

@@ -31,6 +31,8 @@ TEST_F(UsageTest, ExitStatusAndMessagePerCommandLine) {
         {"help text as a value", {u"create", u"-p", u"-h", container}, 2, "", "at least one file or folder"},
         {"version", Args({u"--version"}), 0, "engine version 200, legacy engine version 100\n", ""},
         {"unknown command", Args({u"frobnicate"}), 2, "", "vaultrix: error: unknown command 'frobnicate'\nvaultrix: hint: "},
+        {"help on an unknown command", Args({u"help", u"frobnicate"}), 2, "", "vaultrix: error: unknown command 'frobnicate'"},
+        {"help on two commands", Args({u"help", u"list", u"test"}), 2, "", "help: give one command"},
         {"create without operands", Args({u"create"}), 2, "", "vaultrix: error: create: give the container"},
         {"create without inputs", {u"create", u"-p", u"pw", container}, 2, "", "at least one file or folder"},
         {"unknown algorithm", {u"create", u"-p", u"pw", u"-a", u"des", container, input}, 2, "", "unknown algorithm 'des'"},
@@ -69,6 +71,49 @@ TEST_F(UsageTest, ExitStatusAndMessagePerCommandLine) {
             EXPECT_NE(result.err.find(c.expectedErr), std::string::npos) << result.err;
         }
         EXPECT_FALSE(fs::exists(At("new.lock")));
+    }
+}
+
+// A command's help is its part of the whole text: its usage and options, the key options
+// where they apply, and the exit statuses; other commands' usage lines and options stay out.
+TEST_F(UsageTest, CommandHelpShowsThatCommandsPart) {
+    const struct {
+        const char* name;
+        std::vector<std::u16string> args;
+        std::vector<const char*> shown;
+        std::vector<const char*> left;
+    } cases[] = {
+        {"create", Args({u"create", u"--help"}),
+         {"vaultrix create [options] CONTAINER", "-k, --key-size BITS", "--password-file FILE", "Exit status:", "vaultrix create -a camellia"},
+         {"vaultrix extract [options]", "--subfolder", "--file FILE", "vaultrix list --password-env"}},
+        {"extract", Args({u"extract", u"-h"}),
+         {"vaultrix extract [options] CONTAINER", "--subfolder-unless-single-folder", "--identity ", "130  cancelled"},
+         {"--key-size", "vaultrix create [options]", "Settings options:"}},
+        {"test", Args({u"test", u"--help"}),
+         {"vaultrix test [options] CONTAINER", "stores no checksum of its contents", "-p, --password TEXT", "-q, --quiet"},
+         {"Create options:", "Extract options:", "vaultrix list [options]"}},
+        {"info", Args({u"help", u"info"}),
+         {"vaultrix info CONTAINER", "cipher parameters", "Exit status:"},
+         {"Key options", "vaultrix test [options]", "Examples:"}},
+        {"identity", Args({u"help", u"identity"}),
+         {"vaultrix identity\n", "handle it like a password.", "vaultrix create -U \"$(vaultrix identity)\""},
+         {"Create options:", "vaultrix info CONTAINER"}},
+        {"settings", Args({u"settings", u"--help", u"show"}),
+         {"vaultrix settings [--file FILE] set KEY=VALUE", "EncodeVertion 0-2", "vaultrix settings set EncodeVertion=1"},
+         {"Key options", "vaultrix raw"}},
+        {"raw", Args({u"raw", u"-h"}), {"vaultrix raw [-q] [-n] [--legacy] COMMAND", "result pair"}, {"Key options", "--output DIR"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessResult result = Vaultrix(c.args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        for (const char* part : c.shown) EXPECT_NE(result.out.find(part), std::string::npos) << part << "\n" << result.out;
+        for (const char* part : c.left) EXPECT_EQ(result.out.find(part), std::string::npos) << part << "\n" << result.out;
+    }
+    ProcessResult whole = Vaultrix(Args({u"--help"}));
+    for (const char* part : {"Create options:", "Extract options:", "Settings options:", "vaultrix raw [-q]", "containers alike."}) {
+        EXPECT_NE(whole.out.find(part), std::string::npos) << part;
     }
 }
 
