@@ -1,5 +1,6 @@
 #include "cli/argument_parser.h"
 
+#include "cli/option_suggestion.h"
 #include "cli/text_format.h"
 #include "platform/utf.h"
 
@@ -62,6 +63,7 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::u16string> ar
             const OptionDefinition* definition = FindLong(definitions, name);
             if (definition == nullptr) {
                 error = "unknown option " + Quoted(written);
+                if (auto nearest = NearestLongOption(name, definitions)) error += "; did you mean --" + Platform::ToUtf8(*nearest) + "?";
                 return std::nullopt;
             }
             ParsedOption option{definition->id, written, {}};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/argument_parser.h"
+#include "cli/option_suggestion.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ TEST(ArgumentParserTest, FormsOfOptionsAndOperands) {
         {"double dash ends options", {u"--", u"-q", u"--output"}, {}, {u"-q", u"--output"}, ""},
         {"single dash is an operand", {u"-"}, {}, {u"-"}, ""},
         {"value that looks like an option", {u"-o", u"-q"}, {{3, u"-q"}}, {}, ""},
-        {"unknown long", {u"--quite"}, {}, {}, "unknown option '--quite'"},
+        {"unknown long", {u"--verbose"}, {}, {}, "unknown option '--verbose'"},
+        {"unknown long near a known one", {u"--quite"}, {}, {}, "unknown option '--quite'; did you mean --quiet?"},
+        {"unknown long with a value", {u"--outptu=x"}, {}, {}, "unknown option '--outptu'; did you mean --output?"},
         {"unknown short in cluster", {u"-qz"}, {}, {}, "unknown option '-z'"},
         {"missing value", {u"x", u"--output"}, {}, {}, "option '--output' needs a value"},
         {"missing short value", {u"-o"}, {}, {}, "option '-o' needs a value"},
@@ -65,6 +68,46 @@ TEST(ArgumentParserTest, LaterOccurrenceWins) {
     EXPECT_EQ(parsed->Last(3)->value, u"second");
     EXPECT_EQ(parsed->Last(3)->name, u"--output");
     EXPECT_FALSE(parsed->Has(1));
+}
+
+TEST(ArgumentParserTest, EditDistanceCountsEdits) {
+    const struct {
+        std::u16string_view a, b;
+        size_t distance;
+    } cases[] = {
+        {u"", u"", 0},          {u"force", u"force", 0},   {u"", u"abc", 3},          {u"abc", u"", 3},
+        {u"forc", u"force", 1}, {u"fxrce", u"force", 1},   {u"froce", u"force", 1},   {u"forcee", u"force", 1},
+        {u"ofrec", u"force", 2}, {u"kitten", u"sitting", 3}, {u"output", u"quiet", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a.begin(), c.a.end()) + " / " + std::string(c.b.begin(), c.b.end()));
+        EXPECT_EQ(Cli::EditDistance(c.a, c.b), c.distance);
+        EXPECT_EQ(Cli::EditDistance(c.b, c.a), c.distance);
+    }
+}
+
+TEST(ArgumentParserTest, NearestLongOptionOnlyWhenClose) {
+    constexpr OptionDefinition kLong[] = {
+        {u"subfolder", 0, false, 1},     {u"subfolder-unless-single-folder", 0, false, 2},
+        {u"overwrite", 0, false, 3},     {u"output", u'o', true, 4},
+        {u"help", u'h', false, 5},       {u"existing", 0, true, 6},
+    };
+    const struct {
+        std::u16string_view written;
+        std::u16string_view nearest;  // empty: no suggestion
+    } cases[] = {
+        {u"overwrit", u"overwrite"},  {u"ovewrite", u"overwrite"}, {u"overwirte", u"overwrite"},
+        {u"outptu", u"output"},       {u"hlep", u"help"},          {u"existign", u"existing"},
+        {u"sub", u"subfolder"},       {u"subfolder-unless", u"subfolder-unless-single-folder"},
+        {u"su", u""},                 {u"x", u""},                 {u"", u""},
+        {u"hexp", u"help"},           {u"hxxp", u""},              {u"bogus", u""},
+        {u"overwrite-all", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.written.begin(), c.written.end()));
+        auto nearest = Cli::NearestLongOption(c.written, kLong);
+        EXPECT_EQ(nearest.value_or(u""), c.nearest);
+    }
 }
 
 }  // namespace
