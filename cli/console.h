@@ -29,9 +29,17 @@ int TerminalWidth();
 // Writes UTF-8 text to standard output or standard error (consoles get wide text on Windows).
 void WriteText(Stream stream, std::string_view utf8);
 
-// Shows the prompt on standard error and reads one line from the terminal on standard input
-// with echo off; the line end is not kept. False at end of input or when interrupted.
-bool ReadSecretLine(std::string_view prompt, SecretText& line);
+// Whether there is a terminal to ask a password on: standard input, or else the terminal the
+// process belongs to (/dev/tty, the console), so that input piped in does not stop a prompt.
+bool CanPromptForSecrets();
+
+enum class SecretPrompt { kAnswered, kEndOfInput, kInterrupted, kNotText };
+
+// Shows the prompt and reads one line with echo off from that terminal (the prompt goes to
+// standard error when standard input is the terminal, to the terminal itself otherwise); the
+// line end is not kept. Says why when no line was read: end of input (Ctrl-D; Ctrl-Z on
+// Windows), an interrupt, or bytes that are not UTF-8 text.
+SecretPrompt ReadSecretLine(std::string_view prompt, SecretText& line);
 
 // Reads one line (echoed) from standard input; false at end of input or when interrupted.
 bool ReadLine(std::string& line);

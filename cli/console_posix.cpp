@@ -37,11 +37,11 @@ void OnInterrupt(int) {
     }
 }
 
-// Waits until standard input has data; false once an interrupt was requested.
-bool WaitForInput() {
+// Waits until the descriptor has data; false once an interrupt was requested.
+bool WaitForInput(int fd) {
     for (;;) {
         if (CancelRequested()) return false;
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_interruptPipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {g_interruptPipe[0], POLLIN, 0}};
         int ready = poll(fds, g_interruptPipe[0] >= 0 ? 2 : 1, -1);
         if (ready < 0 && errno == EINTR) continue;
         if (CancelRequested()) return false;
@@ -50,13 +50,13 @@ bool WaitForInput() {
 }
 
 // Reads bytes up to a line feed straight from the descriptor; an interrupt ends the wait.
-bool ReadRawLine(std::string& line) {
+bool ReadRawLine(int fd, std::string& line) {
     line.clear();
     line.reserve(4096);  // a password line then never reallocates and leaves no stray copy
     for (;;) {
-        if (!WaitForInput()) return false;
+        if (!WaitForInput(fd)) return false;
         char c = 0;
-        ssize_t got = read(STDIN_FILENO, &c, 1);
+        ssize_t got = read(fd, &c, 1);
         if (got < 0) {
             if (errno == EINTR && !CancelRequested()) continue;
             return false;
@@ -68,6 +68,45 @@ bool ReadRawLine(std::string& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
+
+// The terminal a password prompt uses: standard input (prompting on standard error) when it
+// is a terminal, otherwise the process's controlling terminal, opened for both.
+class PromptTerminal {
+public:
+    PromptTerminal() {
+        if (isatty(STDIN_FILENO) == 1) {
+            m_in = STDIN_FILENO;
+            m_out = STDERR_FILENO;
+            return;
+        }
+        m_in = m_out = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        m_owned = m_in >= 0;
+    }
+    ~PromptTerminal() {
+        if (m_owned) close(m_in);
+    }
+    PromptTerminal(const PromptTerminal&) = delete;
+    PromptTerminal& operator=(const PromptTerminal&) = delete;
+
+    bool Available() const { return m_in >= 0; }
+    int In() const { return m_in; }
+
+    void Show(std::string_view text) const {
+        if (m_out == STDERR_FILENO) return WriteText(Stream::kErr, text);
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t n = write(m_out, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            done += static_cast<size_t>(n);
+        }
+    }
+
+private:
+    int m_in = -1;
+    int m_out = -1;
+    bool m_owned = false;
+};
 
 }  // namespace
 
@@ -101,36 +140,41 @@ void WriteText(Stream stream, std::string_view utf8) {
     std::fflush(file);
 }
 
-bool ReadSecretLine(std::string_view prompt, SecretText& line) {
+bool CanPromptForSecrets() { return PromptTerminal().Available(); }
+
+SecretPrompt ReadSecretLine(std::string_view prompt, SecretText& line) {
+    line.Clear();
+    PromptTerminal terminal;
+    if (!terminal.Available()) return SecretPrompt::kEndOfInput;
     // Echo goes off before the prompt appears, so nothing typed in answer to it is shown;
     // what was typed before the prompt is discarded.
     termios saved{};
-    bool restore = tcgetattr(STDIN_FILENO, &saved) == 0;
+    bool restore = tcgetattr(terminal.In(), &saved) == 0;
     if (restore) {
         termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        tcsetattr(terminal.In(), TCSAFLUSH, &quiet);
     }
-    WriteText(Stream::kErr, prompt);
+    terminal.Show(prompt);
     std::string bytes;
-    bool ok = ReadRawLine(bytes);
-    if (restore) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    if (!ok) WriteText(Stream::kErr, "\n");
-    line.Clear();
-    if (ok) {
-        auto wide = Platform::Utf8ToUtf16(bytes);
-        ok = wide.has_value();
-        if (ok) line.Append(*wide);
-        if (wide) WipeString(*wide);
+    bool ok = ReadRawLine(terminal.In(), bytes);
+    if (restore) tcsetattr(terminal.In(), TCSAFLUSH, &saved);
+    if (!ok) {
+        terminal.Show("\n");
+        return CancelRequested() ? SecretPrompt::kInterrupted : SecretPrompt::kEndOfInput;
     }
+    auto wide = Platform::Utf8ToUtf16(bytes);
     WipeString(bytes);
-    return ok;
+    if (!wide) return SecretPrompt::kNotText;
+    line.Append(*wide);
+    WipeString(*wide);
+    return SecretPrompt::kAnswered;
 }
 
-bool ReadLine(std::string& line) { return ReadRawLine(line); }
+bool ReadLine(std::string& line) { return ReadRawLine(STDIN_FILENO, line); }
 
-bool ReadFirstInputLine(std::string& line) { return ReadRawLine(line); }
+bool ReadFirstInputLine(std::string& line) { return ReadRawLine(STDIN_FILENO, line); }
 
 void InstallInterruptHandler() {
     if (pipe(g_interruptPipe) == 0) {

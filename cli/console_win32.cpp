@@ -32,10 +32,9 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 }
 
 // One line from the console as UTF-16, without its line end.
-bool ReadConsoleLine(std::u16string& line) {
+bool ReadConsoleLine(HANDLE in, std::u16string& line) {
     line.clear();
     line.reserve(1024);
-    HANDLE in = Handle(Stream::kIn);
     for (;;) {
         wchar_t c = 0;
         DWORD got = 0;
@@ -62,6 +61,52 @@ bool ReadByteLine(std::string& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
+
+// The console a password prompt uses: standard input (prompting on standard error) when it
+// is the console, otherwise the process's console opened for input and output. A console
+// without a window (a process started hidden) has no one to type into it and is not used.
+class PromptConsole {
+public:
+    PromptConsole() {
+        if (IsConsole(Handle(Stream::kIn))) {
+            m_in = Handle(Stream::kIn);
+            return;
+        }
+        if (GetConsoleWindow() == nullptr) return;
+        m_in = Open(L"CONIN$", GENERIC_READ | GENERIC_WRITE);
+        m_out = Open(L"CONOUT$", GENERIC_WRITE);
+        DWORD mode = 0;
+        if (m_in != INVALID_HANDLE_VALUE && GetConsoleMode(m_in, &mode) == 0) Close(m_in);
+    }
+    ~PromptConsole() {
+        if (m_in != Handle(Stream::kIn)) Close(m_in);
+        Close(m_out);
+    }
+    PromptConsole(const PromptConsole&) = delete;
+    PromptConsole& operator=(const PromptConsole&) = delete;
+
+    bool Available() const { return m_in != INVALID_HANDLE_VALUE; }
+    HANDLE In() const { return m_in; }
+
+    void Show(std::string_view text) const {
+        if (m_out == INVALID_HANDLE_VALUE) return WriteText(Stream::kErr, text);
+        std::u16string wide = Platform::ToUtf16(text);
+        DWORD written = 0;
+        WriteConsoleW(m_out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    }
+
+private:
+    static HANDLE Open(const wchar_t* name, DWORD access) {
+        return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    static void Close(HANDLE& handle) {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+
+    HANDLE m_in = INVALID_HANDLE_VALUE;
+    HANDLE m_out = INVALID_HANDLE_VALUE;
+};
 
 }  // namespace
 
@@ -108,26 +153,32 @@ void WriteText(Stream stream, std::string_view utf8) {
     WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
-bool ReadSecretLine(std::string_view prompt, SecretText& line) {
-    HANDLE in = Handle(Stream::kIn);
-    DWORD saved = 0;
-    bool restore = GetConsoleMode(in, &saved) != 0;
-    if (restore) SetConsoleMode(in, saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-    WriteText(Stream::kErr, prompt);
-    std::u16string wide;
-    bool ok = ReadConsoleLine(wide);
-    if (restore) SetConsoleMode(in, saved);
-    WriteText(Stream::kErr, "\n");
+bool CanPromptForSecrets() { return PromptConsole().Available(); }
+
+SecretPrompt ReadSecretLine(std::string_view prompt, SecretText& line) {
     line.Clear();
-    if (ok) line.Append(wide);
+    PromptConsole console;
+    if (!console.Available()) return SecretPrompt::kEndOfInput;
+    DWORD saved = 0;
+    bool restore = GetConsoleMode(console.In(), &saved) != 0;
+    if (restore) SetConsoleMode(console.In(), saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+    console.Show(prompt);
+    std::u16string wide;
+    bool ok = ReadConsoleLine(console.In(), wide);
+    if (restore) SetConsoleMode(console.In(), saved);
+    console.Show("\n");
+    // Ctrl-Z alone on a line is the console's end of input.
+    const bool ended = !ok || wide == u"\x1a";
+    if (!ended) line.Append(wide);
     WipeString(wide);
-    return ok;
+    if (!ended) return SecretPrompt::kAnswered;
+    return CancelRequested() ? SecretPrompt::kInterrupted : SecretPrompt::kEndOfInput;
 }
 
 bool ReadLine(std::string& line) {
     if (!IsConsole(Handle(Stream::kIn))) return ReadByteLine(line);
     std::u16string wide;
-    if (!ReadConsoleLine(wide)) return false;
+    if (!ReadConsoleLine(Handle(Stream::kIn), wide)) return false;
     line = Platform::ToUtf8(wide);
     return true;
 }

@@ -80,19 +80,31 @@ ExitStatus ReadPasswordFile(const std::u16string& path, SecretText& password) {
     return ExitStatus::kOk;
 }
 
+// The status a prompt that gave no password stops with, after saying why. End of input
+// (Ctrl-D) is the user closing the prompt, as Ctrl-C is.
+ExitStatus PromptStopped(SecretPrompt result) {
+    if (result == SecretPrompt::kNotText) {
+        ReportError("the password is not valid UTF-8 text");
+        return ExitStatus::kUsage;
+    }
+    ReportError(result == SecretPrompt::kEndOfInput ? "cancelled at the password prompt (end of input)"
+                                                    : "cancelled at the password prompt");
+    return ExitStatus::kCancelled;
+}
+
 ExitStatus Prompt(PasswordUse use, SecretText& password) {
-    if (!IsTerminal(Stream::kIn)) {
-        ReportError("no password given and standard input is not a terminal");
+    if (!CanPromptForSecrets()) {
+        ReportError("no password given and there is no terminal to ask it on");
         ReportHint("use --password-file FILE (or - for standard input) or --password-env VAR");
         return ExitStatus::kUsage;
     }
-    if (!ReadSecretLine("Password: ", password)) {
-        return CancelRequested() ? ExitStatus::kCancelled : ExitStatus::kUsage;
+    if (SecretPrompt result = ReadSecretLine("Password: ", password); result != SecretPrompt::kAnswered) {
+        return PromptStopped(result);
     }
     if (use == PasswordUse::kNewContainer) {
         SecretText again;
-        if (!ReadSecretLine("Repeat password: ", again)) {
-            return CancelRequested() ? ExitStatus::kCancelled : ExitStatus::kUsage;
+        if (SecretPrompt result = ReadSecretLine("Repeat password: ", again); result != SecretPrompt::kAnswered) {
+            return PromptStopped(result);
         }
         if (again.view() != password.view()) {
             ReportError("the passwords do not match");

@@ -30,8 +30,9 @@ bool TakePasswordSource(ParsedArguments& args, PasswordSource& source, SecretTex
 
 enum class PasswordUse { kNewContainer, kOpenContainer };
 
-// Fills the password from the source. A prompt needs a terminal on standard input; a new
-// container's password is asked twice. Prints the error itself and returns its status.
+// Fills the password from the source. A prompt needs a terminal (standard input or the
+// process's own) and ends with kCancelled at Ctrl-C or end of input; a new container's
+// password is asked twice. Prints the error itself and returns its status.
 ExitStatus ObtainPassword(const PasswordSource& source, SecretText& inlineText, PasswordUse use, SecretText& password);
 
 }  // namespace Cli

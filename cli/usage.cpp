@@ -77,7 +77,8 @@ constexpr HelpSection kSections[] = {
                             in the process list, so prefer the two options above
       --identity            open with this machine's identity instead of a password
                             (extract, list, test)
-  Without these options the password is asked on the terminal (twice for create).
+  Without these options the password is asked on the terminal (twice for create), also
+  when standard input is a pipe; Ctrl-C or Ctrl-D (end of input) there cancels (status 130).
   The identity code ('vaultrix identity', -U) unlocks the identity slots made with it,
   as --identity does on its machine: anyone who has the code can open those containers,
   so handle it like a password.

@@ -21,6 +21,9 @@ struct ProcessOptions {
     // child leads its own session. For each step the runner waits until the terminal has
     // shown `first`, then types `second`.
     bool terminal = false;
+    // With a terminal: standard input is a pipe carrying `input` instead, and the terminal is
+    // only the child's controlling terminal and standard error.
+    bool pipedInput = false;
     std::vector<std::pair<std::string, std::string>> dialogue;
     // Called with the step's index once its prompt has appeared, before its answer is typed:
     // lets a test change files while the child waits.

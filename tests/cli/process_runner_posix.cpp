@@ -75,12 +75,14 @@ ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u
     if (pid == 0) {
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
         dup2(outPipe[1], STDOUT_FILENO);
+        // A session of its own: without a terminal the child has no controlling terminal
+        // at all (it never reaches the one the tests were started from).
+        setsid();
         if (options.terminal) {
-            setsid();
             int slave = open(slaveName.c_str(), O_RDWR);
             if (slave < 0) _exit(127);
             ioctl(slave, TIOCSCTTY, 0);
-            dup2(slave, STDIN_FILENO);
+            dup2(options.pipedInput ? inPipe[0] : slave, STDIN_FILENO);
             dup2(slave, STDERR_FILENO);
             close(slave);
             close(master);
@@ -99,13 +101,9 @@ ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u
     if (pid < 0) return result;
 
     signal(SIGPIPE, SIG_IGN);
-    if (options.terminal) {
-        close(inPipe[1]);
-        close(errPipe[0]);
-    } else {
-        WriteAll(inPipe[1], options.input);
-        close(inPipe[1]);
-    }
+    if (options.terminal) close(errPipe[0]);
+    if (!options.terminal || options.pipedInput) WriteAll(inPipe[1], options.input);
+    close(inPipe[1]);
 
     // Read both outputs until they end; with a terminal, type each answer once its prompt
     // has appeared (the runner waits for text, never for time).

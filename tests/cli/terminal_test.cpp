@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/cli_fixture.h"
+#include "platform/utf.h"
 
 namespace CliTest {
 namespace {
@@ -144,11 +145,57 @@ TEST_F(TerminalTest, OverwriteQuestionsAreAnsweredByTheUser) {
     }
 }
 
-TEST_F(TerminalTest, CtrlCAtThePasswordPromptCancels) {
+// Ctrl-C and Ctrl-D (end of input) at either prompt cancel the command, and say so, whether
+// standard input is the terminal or a pipe (the prompt then uses the terminal itself).
+TEST_F(TerminalTest, CtrlCOrEndOfInputAtThePasswordPromptCancels) {
     WriteFile("src/f.txt", "x");
-    ProcessResult result = OnTerminal({u"create", Arg(At("c.lock")), Arg(At("src/f.txt"))}, {{"Password: ", "\x03"}});
-    EXPECT_EQ(result.exitCode, 130) << result.err;
-    EXPECT_FALSE(fs::exists(At("c.lock")));
+    CreateContainer("c.lock", {"src/f.txt"});
+    const struct {
+        const char* name;
+        const char* command;
+        std::vector<std::pair<std::string, std::string>> dialogue;
+        const char* message;
+    } cases[] = {
+        {"Ctrl-C", "create", {{"Password: ", "\x03"}}, "cancelled at the password prompt\r\n"},
+        {"Ctrl-D", "create", {{"Password: ", "\x04"}}, "cancelled at the password prompt (end of input)"},
+        {"Ctrl-D at the repeat", "create", {{"Password: ", "pw\n"}, {"Repeat password: ", "\x04"}}, "(end of input)"},
+        {"Ctrl-D when opening", "list", {{"Password: ", "\x04"}}, "cancelled at the password prompt (end of input)"},
+    };
+    for (bool pipedInput : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (pipedInput ? ", input piped" : ""));
+            ProcessOptions options;
+            options.terminal = true;
+            options.pipedInput = pipedInput;
+            options.input = "piped text, not a password\n";
+            options.dialogue = c.dialogue;
+            const bool create = std::string(c.command) == "create";
+            ProcessResult result = Vaultrix({Platform::ToUtf16(c.command), Arg(At(create ? "new.lock" : "c.lock")),
+                                             Arg(At("src/f.txt"))}, options);
+            EXPECT_EQ(result.exitCode, 130) << result.err;
+            EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+            EXPECT_FALSE(fs::exists(At("new.lock")));
+        }
+    }
+}
+
+// With standard input a pipe (a list of names, say), the password is still asked on the
+// terminal, without echo, and the piped text is left alone.
+TEST_F(TerminalTest, PasswordIsAskedOnTheTerminalWhenInputIsPiped) {
+    WriteFile("src/f.txt", "x");
+    ProcessOptions options;
+    options.terminal = true;
+    options.pipedInput = true;
+    options.input = "not the password\n";
+    options.dialogue = {{"Password: ", "typed-pw\n"}, {"Repeat password: ", "typed-pw\n"}};
+    ProcessResult made = Vaultrix({u"create", Arg(At("c.lock")), Arg(At("src/f.txt"))}, options);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.err.find("typed-pw"), std::string::npos) << made.err;
+
+    options.dialogue = {{"Password: ", "typed-pw\n"}};
+    ProcessResult list = Vaultrix({u"list", Arg(At("c.lock"))}, options);
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_NE(list.out.find("  f.txt\n"), std::string::npos) << list.out;
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(UsageTest, PasswordMissingOrUnusable) {
     const std::u16string input = Arg(At("in.txt"));
     const std::u16string container = Arg(At("new.lock"));
     const UsageCase cases[] = {
-        {"no source", {u"create", container, input}, 2, "", "no password given and standard input is not a terminal"},
+        {"no source", {u"create", container, input}, 2, "", "no password given and there is no terminal to ask it on"},
         {"empty file", {u"create", u"--password-file", Arg(At("empty.txt")), container, input}, 2, "", "the password is empty"},
         {"missing file", {u"create", u"--password-file", Arg(At("nope.txt")), container, input}, 6, "", "The system cannot find the file specified."},
         {"empty text", {u"create", u"--password=", container, input}, 2, "", "the password is empty"},
