@@ -84,7 +84,7 @@ ExitStatus TestLegacy(const InspectedContainer& container, const ContainerKey& k
 ExitStatus RunTestCommand(std::span<const std::u16string> args) {
     ParsedArguments parsed;
     std::unique_ptr<ContainerKey> key;
-    if (auto stop = ParseReadingCommand("test", args, parsed, key)) return *stop;
+    if (auto stop = ParseReadingCommand("test", args, kReadingOptions, parsed, key)) return *stop;
     return ForEachUnlockedContainer(parsed, *key, [&](const InspectedContainer& container) {
         return container.format == ContainerFormat::kLegacy ? TestLegacy(container, *key, parsed) : TestCurrent(container, *key, parsed);
     });

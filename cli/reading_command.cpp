@@ -6,8 +6,9 @@
 namespace Cli {
 
 std::optional<ExitStatus> ParseReadingCommand(std::string_view command, std::span<const std::u16string> args,
-                                              ParsedArguments& parsed, std::unique_ptr<ContainerKey>& key) {
-    if (auto stop = ParseCommandLine(command, args, kReadingOptions, parsed)) return stop;
+                                              std::span<const OptionDefinition> definitions, ParsedArguments& parsed,
+                                              std::unique_ptr<ContainerKey>& key) {
+    if (auto stop = ParseCommandLine(command, args, definitions, parsed)) return stop;
     if (parsed.operands.empty()) return UsageError(std::string(command) + ": give at least one container");
     PasswordSource source;
     SecretText inlineText;

@@ -17,13 +17,14 @@ namespace ReadingOption {
 inline constexpr int kIdentity = 17;
 }  // namespace ReadingOption
 
-inline constexpr auto kReadingOptions = WithPasswordOptions({
-    {u"identity", 0, false, ReadingOption::kIdentity},
-});
+inline constexpr OptionDefinition kIdentityOption{u"identity", 0, false, ReadingOption::kIdentity};
+inline constexpr auto kReadingOptions = WithPasswordOptions({kIdentityOption});
 
 // Parses the arguments of a reading command and makes its key. Returns the status to stop
 // with (after printing the error or the usage) when the command must not go on.
-std::optional<ExitStatus> ParseReadingCommand(std::string_view command, std::span<const std::u16string> args, ParsedArguments& parsed,
+// `definitions` are kReadingOptions or a table that adds the command's own rows to them.
+std::optional<ExitStatus> ParseReadingCommand(std::string_view command, std::span<const std::u16string> args,
+                                              std::span<const OptionDefinition> definitions, ParsedArguments& parsed,
                                               std::unique_ptr<ContainerKey>& key);
 
 // Runs `each` for every container operand that is a current or legacy container and unlocks

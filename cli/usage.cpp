@@ -70,6 +70,12 @@ constexpr HelpSection kSections[] = {
   Questions about existing files are asked on a terminal (yes, no, all, none, cancel);
   otherwise existing files are kept unless --overwrite is given.
 )HELP"},
+    {"list options", R"HELP(List options:
+      --container-order     show the entries in the order the container stores them;
+                            by default they are sorted by path: folder by folder, then
+                            the name, in the byte order of the UTF-8 text, so that each
+                            folder is followed by its contents
+)HELP"},
     {"key options", R"HELP(Key options (create, extract, list, test):
       --password-file FILE  the password is the first line of FILE ("-": standard input)
       --password-env VAR    the password is in the environment variable VAR
@@ -137,7 +143,7 @@ struct CommandHelp {
 constexpr CommandHelp kCommandHelp[] = {
     {"create", "create options", true},
     {"extract", "extract options", true},
-    {"list", {}, true},
+    {"list", "list options", true},
     {"test", {}, true},
     {"info", {}, false},
     {"identity", {}, true},  // its description points to the key options
