@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "cli/command_support.h"
@@ -12,6 +13,7 @@
 #include "cli/legacy_jobs.h"
 #include "cli/notify_session.h"
 #include "cli/report.h"
+#include "cli/text_format.h"
 #include "engine/engine_api.h"
 #include "engine/mfcex/file_system.h"
 #include "platform/os_error.h"
@@ -129,6 +131,21 @@ ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool sh
     return ReportOutcome(outcome, container, Activity::kCreate);
 }
 
+// Inputs go into the container under their own names, so two inputs with the same name
+// (a/x.txt and b/x.txt) are both stored but cannot be restored side by side. Each later one is
+// named with the first that has its name.
+void WarnSharedNames(std::span<const std::u16string> given, const std::vector<std::u16string>& inputPaths) {
+    std::map<std::u16string, size_t> firstWithName;
+    for (size_t i = 0; i < inputPaths.size(); ++i) {
+        std::u16string name = std::filesystem::path(inputPaths[i]).filename().u16string();
+        if (name.empty()) continue;
+        auto [first, isFirst] = firstWithName.emplace(std::move(name), i);
+        if (isFirst) continue;
+        ReportWarning(given[i], "shares its name with '" + PrintableText(given[first->second]) +
+                                    "': both are stored, but this one cannot be restored beside it");
+    }
+}
+
 }  // namespace
 
 ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
@@ -192,8 +209,9 @@ ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
         job.password = &password;
     }
 
-    if (legacy) return CreateLegacyContainer(job, ShowProgress(parsed));
-    return RunJob(job, container, ShowProgress(parsed));
+    const ExitStatus status = legacy ? CreateLegacyContainer(job, ShowProgress(parsed)) : RunJob(job, container, ShowProgress(parsed));
+    if (status == ExitStatus::kOk) WarnSharedNames(std::span(parsed.operands).subspan(1), job.inputPaths);
+    return status;
 }
 
 }  // namespace Cli

@@ -55,6 +55,8 @@ constexpr HelpSection kSections[] = {
                             older versions: AES-128 only, no compression, no identity
                             codes; names, password and comment must be code page 932
                             (Shift_JIS) text
+  Each input is stored under its own name; inputs that share a name (a/x.txt, b/x.txt)
+  are all stored, with a warning, since they cannot be restored side by side.
 )HELP"},
     {"extract options", R"HELP(Extract options:
   -o, --output DIR          output folder (default: the current folder)
