@@ -158,14 +158,15 @@ SecretPrompt ReadSecretLine(std::string_view prompt, SecretText& line) {
     }
     terminal.Show(prompt);
     std::string bytes;
-    bool ok = ReadRawLine(terminal.In(), bytes);
+    const bool ok = ReadRawLine(terminal.In(), bytes);
     if (restore) tcsetattr(terminal.In(), TCSAFLUSH, &saved);
+    // What was typed before an interrupt or end of input is wiped as well.
+    std::optional<std::u16string> wide = ok ? Platform::Utf8ToUtf16(bytes) : std::nullopt;
+    WipeString(bytes);
     if (!ok) {
         terminal.Show("\n");
         return CancelRequested() ? SecretPrompt::kInterrupted : SecretPrompt::kEndOfInput;
     }
-    auto wide = Platform::Utf8ToUtf16(bytes);
-    WipeString(bytes);
     if (!wide) return SecretPrompt::kNotText;
     line.Append(*wide);
     WipeString(*wide);
