@@ -11,6 +11,7 @@
 #include "engine/decrypt_test_support.h"
 #include "engine/encrypt_test_support.h"
 #include "platform/utf.h"
+#include "support/umask_scope.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using namespace ContainerBuild;
 using DecryptTest::DecryptCommand;
 using DecryptTest::Utf8;
 using DecryptTest::kSucceeded;
+using TestSupport::UmaskScope;
 
 // The permission bits of an item, or -1 when it cannot be examined.
 int ModeOf(const std::u16string& path) {
@@ -32,18 +34,6 @@ std::string Octal(int mode) {
     std::snprintf(text, sizeof text, "%04o", mode);
     return text;
 }
-
-// Sets the process's umask for the scope of a test.
-class UmaskScope {
-public:
-    explicit UmaskScope(mode_t mask) : m_previous(umask(mask)) {}
-    ~UmaskScope() { umask(m_previous); }
-    UmaskScope(const UmaskScope&) = delete;
-    UmaskScope& operator=(const UmaskScope&) = delete;
-
-private:
-    mode_t m_previous;
-};
 
 class EntryPermissionsTest : public ::testing::Test {
 protected:
