@@ -27,8 +27,8 @@ public:
 
 private:
     // Registers the item; a folder's contents follow at once. Items inside a folder keep
-    // the attribute data and permissions of the listing: it is what the file system reports for them, and
-    // asking again would cost a second look at every file.
+    // the attribute data and permissions of the listing: they are what the file system
+    // reports for them, and asking again would cost a second look at every file.
     void Add(std::u16string path, AttributeData data, std::optional<uint32_t> permissions, uint64_t parentId) {
         const uint64_t id = m_items.size() + 1;
         if (data.IsDirectory()) data.SetSize(0);
