@@ -49,6 +49,10 @@ namespace SubRecordType {
 inline constexpr uint16_t kName = 0x1101;
 inline constexpr uint16_t kAttribute = 0x1102;
 inline constexpr uint16_t kStoredLength = 0x1103;
+// Ours: the POSIX permission bits of the item (payload below). Kept apart from the run that
+// starts at 0x1101 so that a sub-record added there later cannot take its number. Readers
+// that do not know it skip it, as they skip every type they do not use.
+inline constexpr uint16_t kPermissions = 0x1180;
 inline constexpr uint16_t kEnd = 0xFFFF;
 }  // namespace SubRecordType
 // Name sub-record payload: id, parent id, data offset (8 each), name length (4), the name,
@@ -58,6 +62,16 @@ inline constexpr size_t kNameSubRecordFixedSize = kSubRecordHeaderSize + kNamePa
 inline constexpr size_t kAttributePayloadSize = 36;
 inline constexpr size_t kAttributeSubRecordSize = kSubRecordHeaderSize + kAttributePayloadSize;  // 42
 inline constexpr size_t kStoredLengthSubRecordSize = kSubRecordHeaderSize + 8;                   // 14
+// Permissions sub-record payload: one 32-bit word holding the item's permission bits as
+// POSIX numbers them (owner, group and others' read/write/execute, 0777, and the sticky bit,
+// 01000). Written last before the end sub-record, by a POSIX writer only; a record without it
+// came from Windows or from a writer that did not keep permissions.
+inline constexpr size_t kPermissionsPayloadSize = 4;
+inline constexpr size_t kPermissionsSubRecordSize = kSubRecordHeaderSize + kPermissionsPayloadSize;  // 10
+// The permission bits a container keeps. Set-user-id and set-group-id (04000, 02000) are
+// neither written nor taken from a container: the restored item belongs to whoever restores
+// it, so those bits would lend that user's rights to anyone who runs the program.
+inline constexpr uint32_t kPermissionMask = 01777;
 inline constexpr size_t kEndSubRecordSize = kSubRecordHeaderSize;                                // 6
 // The attribute bits kept in a name sub-record: read-only, hidden, system, directory, archive.
 inline constexpr uint32_t kAttributeMask = 0x37;

@@ -17,6 +17,7 @@ EntryRecord MakeEntryRecord(const InputItem& item) {
     record.lastWrite = ToDosDateTime(item.data.lastWrite);
     record.attributes = item.data.attributes & ContainerFormat::kAttributeMask;
     record.attributeData = item.data;
+    record.permissions = item.permissions;
     return record;
 }
 

@@ -25,7 +25,8 @@ struct ContainerLayout {
 };
 
 // The record of one walked item: name, size, MS-DOS times and masked attributes from its
-// attribute data, which is stored whole as well. The data offset is left at 0.
+// attribute data, which is stored whole as well, and the permission bits when the item has
+// them. The data offset is left at 0.
 EntryRecord MakeEntryRecord(const InputItem& item);
 
 // The bytes a file's contents take in the data area: its size, or for a compressed

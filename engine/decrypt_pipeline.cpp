@@ -49,7 +49,7 @@ void RunDecryptPipeline(const CJobRecord& job, JobNotifier& notifier) {
         progress.entryBytesDone = 0;
         notifier.EntryBegin(progress);
         if (entry.isFolder) {
-            CreateEntryFolder(destination);
+            CreateEntryFolder(entry, destination);
             folders.emplace_back(i, destination);
         } else if (!RestoreEntryFile(reader, entry, destination, policy, notifier, progress)) {
             progress.bytesDone += entry.record.size;

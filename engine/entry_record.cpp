@@ -93,6 +93,10 @@ EntryRecord ReadRecordBody(ByteReader& in) {
                 if (payloadSize != 8 || record.storedLength) ThrowFormatError(FormatReason::kSubRecord);
                 record.storedLength = payload.ReadU64();
                 break;
+            case SubRecordType::kPermissions:
+                if (payloadSize != kPermissionsPayloadSize || record.permissions) ThrowFormatError(FormatReason::kSubRecord);
+                record.permissions = payload.ReadU32() & kPermissionMask;
+                break;
             case SubRecordType::kEnd:
                 if (in.Remaining() != 0 || !haveName || record.id == 0) ThrowFormatError(FormatReason::kRecordEnd);
                 return record;
@@ -106,7 +110,8 @@ EntryRecord ReadRecordBody(ByteReader& in) {
 
 uint64_t RecordSize(const EntryRecord& record, bool compressed) {
     return kRecordSizeFieldSize + NameSubRecordSize(record) + (record.attributeData ? kAttributeSubRecordSize : 0) +
-           (compressed ? kStoredLengthSubRecordSize : 0) + kEndSubRecordSize;
+           (compressed ? kStoredLengthSubRecordSize : 0) + (record.permissions ? kPermissionsSubRecordSize : 0) +
+           kEndSubRecordSize;
 }
 
 void AppendEntryRecord(ByteWriter& out, const EntryRecord& record, bool compressed) {
@@ -135,6 +140,10 @@ void AppendEntryRecord(ByteWriter& out, const EntryRecord& record, bool compress
     if (compressed) {
         WriteSubRecordHeader(out, kStoredLengthSubRecordSize, SubRecordType::kStoredLength);
         out.WriteU64(record.storedLength.value_or(0));
+    }
+    if (record.permissions) {
+        WriteSubRecordHeader(out, kPermissionsSubRecordSize, SubRecordType::kPermissions);
+        out.WriteU32(*record.permissions & kPermissionMask);
     }
     WriteSubRecordHeader(out, kEndSubRecordSize, SubRecordType::kEnd);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Entry records: one per stored file or folder, concatenated in the decrypted index. A record
 // is [4-byte record size][name sub-record][attribute sub-record][stored-length sub-record,
-// compressed containers only][end sub-record].
+// compressed containers only][permissions sub-record, when known][end sub-record].
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,16 +26,19 @@ struct EntryRecord {
     uint32_t attributes = 0;                     // masked with ContainerFormat::kAttributeMask
     std::optional<AttributeData> attributeData;  // written when present
     std::optional<uint64_t> storedLength;        // zlib stream length; compressed containers
+    std::optional<uint32_t> permissions;         // POSIX permission bits; written when present
 
     friend bool operator==(const EntryRecord&, const EntryRecord&) = default;
 };
 
 // The record's size as AppendEntryRecord writes it: 114 + 2n bytes with attribute data in an
-// uncompressed container, 128 + 2n in a compressed one (n name characters).
+// uncompressed container, 128 + 2n in a compressed one (n name characters), 10 more with
+// permission bits.
 uint64_t RecordSize(const EntryRecord& record, bool compressed);
 
-// Appends the record. The attributes are masked on the way out; a compressed container's
-// record carries the stored-length sub-record (0 when storedLength is empty).
+// Appends the record. The attributes and permission bits are masked on the way out; a
+// compressed container's record carries the stored-length sub-record (0 when storedLength
+// is empty).
 void AppendEntryRecord(ByteWriter& out, const EntryRecord& record, bool compressed);
 
 // Parses the indexLength bytes at data (the index length of the entry descriptor; the zero
@@ -45,9 +48,10 @@ void AppendEntryRecord(ByteWriter& out, const EntryRecord& record, bool compress
 // sub-record sizes that do not add up to the record size - 4 (the end sub-record closes the
 // record); a missing or repeated name sub-record; a zero or repeated entry id; a name
 // payload other than 56 + name length bytes, or an odd name length; an attribute payload
-// other than 36 bytes or a stored-length payload other than 8; a repeated attribute or
-// stored-length sub-record. Sub-records of other types are skipped.
-// The masked attributes are masked again on the way in.
+// other than 36 bytes, a stored-length payload other than 8 or a permissions payload other
+// than 4; a repeated attribute, stored-length or permissions sub-record. Sub-records of other
+// types are skipped. The masked attributes and the permission bits are masked again on the
+// way in.
 std::vector<EntryRecord> ParseIndex(const uint8_t* data, size_t indexLength);
 
 }  // namespace SLTDLibV2

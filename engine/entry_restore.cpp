@@ -36,7 +36,17 @@ private:
     uint64_t m_offset = 0;
 };
 
-constexpr uint32_t kCreateFlags = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;
+// A file whose permissions the container keeps stays open to its owner alone until it has
+// them, so that no one else can open it while private contents are being written.
+uint32_t CreateFlagsFor(const ContainerEntry& entry) {
+    const uint32_t flags = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;
+    return entry.record.permissions ? flags | CFileW::modeOwnerOnly : flags;
+}
+
+// The stored attributes, and the stored permission bits where the container keeps them.
+void ApplyAttributes(const ContainerEntry& entry, const std::u16string& destination) {
+    MFCEx::SetAttributes(destination, entry.attributes.attributes, entry.record.permissions);
+}
 
 // Fills the newly created file with the entry's contents and times, and closes it.
 void FillEntryFile(CFileW& file, CContainerReader& reader, const ContainerEntry& entry, JobNotifier& notifier,
@@ -60,7 +70,7 @@ void WriteEntryFile(const std::u16string& path, CContainerReader& reader, const 
                     JobNotifier& notifier, DecryptProgressRecord& progress) {
     CFileW file;
     MFCEx::CFileExceptionW error;
-    if (!file.Open(path, kCreateFlags, &error)) throw error;
+    if (!file.Open(path, CreateFlagsFor(entry), &error)) throw error;
     FillEntryFile(file, reader, entry, notifier, progress);
 }
 
@@ -74,12 +84,14 @@ EntryTimes TimesOf(const ContainerEntry& entry) {
     return {FromDosDateTime(record.creation), FromDosDateTime(record.lastAccess), FromDosDateTime(record.lastWrite)};
 }
 
-void CreateEntryFolder(const std::u16string& destination) { MFCEx::CreateFolder(destination); }
+void CreateEntryFolder(const ContainerEntry& entry, const std::u16string& destination) {
+    MFCEx::CreateFolder(destination, entry.record.permissions.has_value());
+}
 
 void FinishEntryFolder(const ContainerEntry& entry, const std::u16string& destination) {
     const EntryTimes times = TimesOf(entry);
     MFCEx::SetFolderTimes(destination, OrNull(times.creation), OrNull(times.lastAccess), OrNull(times.lastWrite));
-    MFCEx::SetAttributes(destination, entry.attributes.attributes);
+    ApplyAttributes(entry, destination);
 }
 
 bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, const std::u16string& destination,
@@ -89,9 +101,9 @@ bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, con
     // is examined first, as below.
     {
         CFileW created;
-        if (created.Open(destination, kCreateFlags | CFileW::modeCreateNew)) {
+        if (created.Open(destination, CreateFlagsFor(entry) | CFileW::modeCreateNew)) {
             FillEntryFile(created, reader, entry, notifier, progress);
-            MFCEx::SetAttributes(destination, entry.attributes.attributes);
+            ApplyAttributes(entry, destination);
             return true;
         }
     }
@@ -115,7 +127,7 @@ bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, con
     } else {
         WriteEntryFile(destination, reader, entry, notifier, progress);
     }
-    MFCEx::SetAttributes(destination, entry.attributes.attributes);
+    ApplyAttributes(entry, destination);
     return true;
 }
 

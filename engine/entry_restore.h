@@ -22,19 +22,23 @@ struct EntryTimes {
 EntryTimes TimesOf(const ContainerEntry& entry);
 
 // Creates a folder entry's folder; an existing folder is accepted, anything else in the way
-// throws the file exception naming it.
-void CreateEntryFolder(const std::u16string& destination);
+// throws the file exception naming it. A folder whose permissions the container keeps is
+// made open to its owner alone until it gets them.
+void CreateEntryFolder(const ContainerEntry& entry, const std::u16string& destination);
 
 // Gives a restored folder its times (failures ignored: some file systems keep none) and its
-// attributes. Done once the folder's contents are in place, since adding them changes the
-// folder's times and a read-only folder may not take new items.
+// attributes, and on POSIX the stored permission bits exactly when the container keeps them.
+// Done once the folder's contents are in place, since adding them changes the folder's times
+// and a read-only folder (or one its owner may not write, 0500) may not take new items.
 void FinishEntryFolder(const ContainerEntry& entry, const std::u16string& destination);
 
 // Restores a file entry: when the destination exists the policy decides (false: skipped,
 // nothing touched). The contents go through the reader; after each piece the progress
 // record's counters advance and the (throttled) progress notification goes out. Times are
 // set on the open file, attributes after it is closed, so a read-only file gets its
-// contents first. An existing file is replaced only by a complete new one: the new contents
+// contents first. Where the container keeps permission bits, POSIX gives the file exactly
+// those at the end, and until then keeps it open to its owner alone; without them the
+// file gets what the umask allows, with the write permissions removed for a read-only one. An existing file is replaced only by a complete new one: the new contents
 // go to a temporary file beside it, which takes its place once written, so a failure or a
 // cancellation leaves the old file as it was.
 bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, const std::u16string& destination,

@@ -19,19 +19,20 @@ public:
         AttributeData data = MFCEx::GetAttributeData(path);
         std::u16string longPath = MFCEx::GetLongPath(path);
         if (longPath != path) data = MFCEx::GetAttributeData(longPath);
-        Add(std::move(longPath), data, 0);
+        const std::optional<uint32_t> permissions = MFCEx::GetPermissions(longPath);
+        Add(std::move(longPath), data, permissions, 0);
     }
 
     std::vector<InputItem> Take() { return std::move(m_items); }
 
 private:
     // Registers the item; a folder's contents follow at once. Items inside a folder keep
-    // the attribute data of the listing: it is what the file system reports for them, and
-    // asking again would cost a second look at every file.
-    void Add(std::u16string path, AttributeData data, uint64_t parentId) {
+    // the attribute data and permissions of the listing: they are what the file system
+    // reports for them, and asking again would cost a second look at every file.
+    void Add(std::u16string path, AttributeData data, std::optional<uint32_t> permissions, uint64_t parentId) {
         const uint64_t id = m_items.size() + 1;
         if (data.IsDirectory()) data.SetSize(0);
-        m_items.push_back(InputItem{id, parentId, std::move(path), data});
+        m_items.push_back(InputItem{id, parentId, std::move(path), data, permissions});
         if (data.IsDirectory()) WalkFolder(id);
     }
 
@@ -49,7 +50,7 @@ private:
             if (find.IsDots()) continue;
             std::u16string itemPath = find.GetFilePath();
             if (IsExcluded(itemPath)) continue;
-            Add(std::move(itemPath), find.GetAttributeData(), folderId);
+            Add(std::move(itemPath), find.GetAttributeData(), find.GetPermissions(), folderId);
         }
         const uint32_t error = find.GetEndError();
         if (error != Platform::WinError::kNoMoreFiles) {

@@ -3,6 +3,7 @@
 // given order, a folder followed at once by everything in it, depth first, in the order
 // the file system lists it. Entry ids are 1, 2, 3, ... in that order.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct InputItem {
     uint64_t parentId = 0;  // 0 for an input path
     std::u16string path;    // long form for an input path; folder path + name inside a folder
     AttributeData data;     // as the file system reports it; both size words 0 for folders
+    std::optional<uint32_t> permissions;  // POSIX permission bits; none on Windows
 
     bool IsFolder() const { return data.IsDirectory(); }
 };

@@ -47,10 +47,11 @@ uint32_t FileHandle::OpenNative(const std::u16string& path, const FileOpenReques
     // Reading a file leaves its last-access time alone, as we only read to copy (and it saves
     // the inode update); only the owner may ask for that, others read as usual.
     const bool readOnly = (flags & O_ACCMODE) == O_RDONLY;
+    const mode_t createMode = request.ownerOnly ? S_IRUSR | S_IWUSR : 0666;
     int fd;
     do {
-        fd = open(native->c_str(), readOnly ? flags | O_NOATIME : flags, 0666);
-        if (fd < 0 && errno == EPERM && readOnly) fd = open(native->c_str(), flags, 0666);
+        fd = open(native->c_str(), readOnly ? flags | O_NOATIME : flags, createMode);
+        if (fd < 0 && errno == EPERM && readOnly) fd = open(native->c_str(), flags, createMode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         // Windows names an existing file met by a create-only request "file exists".

@@ -21,6 +21,9 @@ inline constexpr uint32_t kModeNoTruncate = 0x2000;  // ... unless this is given
 // Ours: create only when nothing of that name exists (else "file exists", 80); kModeCreate
 // and kModeNoTruncate are then ignored.
 inline constexpr uint32_t kModeCreateNew = 0x100000;
+// Ours: a file this creates may be opened by its owner only (POSIX: permissions 0600,
+// whatever the umask allows); Windows gives every new file the access rules of its folder.
+inline constexpr uint32_t kModeOwnerOnly = 0x200000;
 }  // namespace FileOpenFlag
 
 // Open flags decoded into what the operating system is asked for.
@@ -33,6 +36,7 @@ struct FileOpenRequest {
     bool shareWrite = false;  // others may open the file for writing
     Disposition disposition = Disposition::OpenExisting;
     bool inheritable = true;  // child processes inherit the handle
+    bool ownerOnly = false;   // a created file is open to its owner only
 
     friend bool operator==(const FileOpenRequest&, const FileOpenRequest&) = default;
 };

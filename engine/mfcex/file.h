@@ -28,6 +28,8 @@ public:
         // Ours, beyond the framework's set: create only when nothing of that name exists
         // (else OS error 80, "file exists"); modeCreate and modeNoTruncate are then ignored.
         modeCreateNew = Platform::FileOpenFlag::kModeCreateNew,
+        // Ours: a file this creates is open to its owner only (POSIX 0600; no effect on Windows).
+        modeOwnerOnly = Platform::FileOpenFlag::kModeOwnerOnly,
     };
     enum SeekPosition : uint32_t { begin = 0, current = 1, end = 2 };
 

@@ -14,6 +14,7 @@
 // wildcards, or an exact name. Items come in the order the file system returns them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/attribute_data.h"
@@ -52,6 +53,8 @@ public:
     bool IsDots() const { return m_current.name == u"." || m_current.name == u".."; }
 
     const AttributeData& GetAttributeData() const { return m_current.data; }
+    // The POSIX permission bits (mode & 07777); none on Windows, which keeps none.
+    const std::optional<uint32_t>& GetPermissions() const { return m_current.permissions; }
     uint64_t GetLength() const { return m_current.data.Size(); }
     bool MatchesMask(uint32_t mask) const { return (m_current.data.attributes & mask) != 0; }
     bool IsDirectory() const { return MatchesMask(Attr::kDirectory); }
@@ -64,6 +67,7 @@ public:
     struct Item {
         std::u16string name;
         AttributeData data;
+        std::optional<uint32_t> permissions;
     };
 private:
     // The system's search, implemented by each platform's backend.

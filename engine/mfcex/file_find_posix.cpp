@@ -103,6 +103,7 @@ uint32_t CFileFindW::NextItem(Search& search, Item& item) {
         }
         item.name = std::move(*name);
         item.data = AttributeDataFromStat(st, item.name);
+        item.permissions = PermissionsFromStat(st);
         return 0;
     }
 }

@@ -2,6 +2,7 @@
 // File-system operations on UTF-16 paths. Unless stated otherwise a failure throws
 // CFileExceptionW (by value) with the Windows error number and the path concerned.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/attribute_data.h"
@@ -16,9 +17,13 @@ AttributeData GetAttributeData(const std::u16string& path);
 // As GetAttributeData, but reports failure by returning false (the Windows error is the
 // thread's last OS error) instead of throwing.
 bool TryGetAttributeData(const std::u16string& path, AttributeData& data);
+// The item's POSIX permission bits (mode & 07777); none on Windows, which keeps none.
+std::optional<uint32_t> GetPermissions(const std::u16string& path);
 // Sets the attribute word. POSIX keeps only the read-only bit: set, it removes every
-// write permission; clear, it gives the owner write permission back.
-void SetAttributes(const std::u16string& path, uint32_t attributes);
+// write permission; clear, it gives the owner write permission back. Given permission bits,
+// POSIX gives the item exactly those instead, whatever the attribute word says; Windows
+// keeps no permission bits and sets the attribute word alone.
+void SetAttributes(const std::u16string& path, uint32_t attributes, std::optional<uint32_t> permissions = std::nullopt);
 
 // The long form of an existing item's path (POSIX: the path itself, once it is known to exist).
 std::u16string GetLongPath(const std::u16string& path);
@@ -26,8 +31,10 @@ std::u16string GetLongPath(const std::u16string& path);
 std::u16string GetFullPath(const std::u16string& path);
 
 // Creates one folder. Returns true when made, false when a folder of that name exists
-// already; anything else throws (a file of that name: OS error 183).
-bool CreateFolder(const std::u16string& path);
+// already; anything else throws (a file of that name: OS error 183). When ownerOnly is set,
+// POSIX makes a new folder that only its owner may enter (0700), whatever the umask allows;
+// Windows gives every new folder the access rules of its parent.
+bool CreateFolder(const std::u16string& path, bool ownerOnly = false);
 // Removes an empty folder.
 void RemoveFolder(const std::u16string& path);
 // True when the path names an existing folder; never throws.

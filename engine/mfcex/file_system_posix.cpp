@@ -74,12 +74,20 @@ bool TryGetAttributeData(const std::u16string& path, AttributeData& data) {
     return QueryAttributeData(path, data) == 0;
 }
 
-void SetAttributes(const std::u16string& path, uint32_t attributes) {
+std::optional<uint32_t> GetPermissions(const std::u16string& path) {
+    const std::string native = NativeOrThrow(path);
+    struct statx st {};
+    ThrowFileException(StatPath(native, st), path);
+    return PermissionsFromStat(st);
+}
+
+void SetAttributes(const std::u16string& path, uint32_t attributes, std::optional<uint32_t> permissions) {
     const std::string native = NativeOrThrow(path);
     struct stat st {};
     if (stat(native.c_str(), &st) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, native), path);
     const mode_t mode = st.st_mode & 07777;
-    const mode_t wanted = (attributes & Attr::kReadOnly) != 0 ? (mode & ~kAllWrite) : (mode | S_IWUSR);
+    mode_t wanted = (attributes & Attr::kReadOnly) != 0 ? (mode & ~kAllWrite) : (mode | S_IWUSR);
+    if (permissions) wanted = static_cast<mode_t>(*permissions & 07777u);
     if (wanted != mode && chmod(native.c_str(), wanted) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, native), path);
 }
 
@@ -100,9 +108,9 @@ std::u16string GetFullPath(const std::u16string& path) {
     return *full;
 }
 
-bool CreateFolder(const std::u16string& path) {
+bool CreateFolder(const std::u16string& path, bool ownerOnly) {
     const std::string native = NativeOrThrow(path);
-    if (mkdir(native.c_str(), 0777) == 0) return true;
+    if (mkdir(native.c_str(), ownerOnly ? S_IRWXU : 0777) == 0) return true;
     const int error = errno;
     struct stat st {};
     if (error == EEXIST && stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;

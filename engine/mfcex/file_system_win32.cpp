@@ -32,7 +32,9 @@ AttributeData GetAttributeData(const std::u16string& path) {
 
 bool TryGetAttributeData(const std::u16string& path, AttributeData& data) { return QueryAttributeData(path, data); }
 
-void SetAttributes(const std::u16string& path, uint32_t attributes) {
+std::optional<uint32_t> GetPermissions(const std::u16string& /*path*/) { return std::nullopt; }
+
+void SetAttributes(const std::u16string& path, uint32_t attributes, std::optional<uint32_t> /*permissions*/) {
     if (!SetFileAttributesW(Wide(path), attributes)) ThrowFileException(Platform::LastOsFailure(), path);
 }
 
@@ -52,7 +54,7 @@ std::u16string GetFullPath(const std::u16string& path) {
     return full;
 }
 
-bool CreateFolder(const std::u16string& path) {
+bool CreateFolder(const std::u16string& path, bool /*ownerOnly*/) {
     if (CreateDirectoryW(Wide(path), nullptr)) return true;
     const uint32_t error = Platform::LastOsFailure();
     if (error == Platform::WinError::kAlreadyExists && IsDirectory(path)) {

@@ -26,6 +26,9 @@ uint32_t StatPath(const std::string& nativePath, struct statx& out);
 // The attribute record of an item with the given stat data and final name component.
 AttributeData AttributeDataFromStat(const struct statx& st, std::u16string_view name);
 
+// The permission bits of an item with the given stat data (mode & 07777).
+uint32_t PermissionsFromStat(const struct statx& st);
+
 // The final component of a path, ignoring one trailing separator.
 std::u16string_view FinalComponent(std::u16string_view path);
 

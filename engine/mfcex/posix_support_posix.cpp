@@ -91,4 +91,6 @@ AttributeData AttributeDataFromStat(const struct statx& st, std::u16string_view 
     return data;
 }
 
+uint32_t PermissionsFromStat(const struct statx& st) { return st.stx_mode & 07777u; }
+
 }  // namespace SLTDLibV2::MFCEx::PosixSupport

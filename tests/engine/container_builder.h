@@ -44,6 +44,7 @@ struct TestEntry {
     uint32_t attributes = 0x20;  // archive; folders get 0x10 added
     uint64_t timeSeconds = kBaseSeconds;
     bool withAttributeData = true;
+    std::optional<uint32_t> permissions;  // POSIX permission bits, as a POSIX writer stores them
     // Lies a hostile container may tell.
     std::optional<uint64_t> recordedSize;    // instead of the contents' size
     std::optional<std::string> stream;       // compressed containers: the stored stream as given
@@ -152,6 +153,7 @@ inline Bytes BuildContainer(const ContainerPlan& plan) {
         r.lastWrite = ToDosDateTime(data.lastWrite);
         r.attributes = data.attributes;
         if (e.withAttributeData) r.attributeData = data;
+        r.permissions = e.permissions;
         records.push_back(r);
     }
     uint64_t indexLength = 0;

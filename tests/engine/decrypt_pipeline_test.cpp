@@ -222,6 +222,36 @@ TEST_F(DecryptPipelineTest, EmptyAndReadOnlyFilesAndFoldersKeepTheirAttributesAn
     EXPECT_EQ(d.lastWrite, AttributesOf(fromDosTimes).lastWrite);  // whole even seconds survive MS-DOS times
 }
 
+// Containers written on POSIX carry each item's permission bits in a sub-record of their own;
+// every system reads and restores them (Windows ignores the bits), folders the owner may not
+// write (0500) included.
+TEST_F(DecryptPipelineTest, ContainersWithPermissionBitsRestoreOnEverySystem) {
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        ContainerPlan plan;
+        plan.compressed = compressed;
+        TestEntry keys = Folder(1, 0, u"keys");
+        keys.permissions = 0500;
+        TestEntry key = File(2, 1, u"id", "private key");
+        key.permissions = 0400;
+        TestEntry known = File(3, 1, u"known", "public");
+        known.permissions = 0644;
+        TestEntry script = File(4, 0, u"run.sh", "#!/bin/sh\n");
+        script.permissions = 0755;
+        plan.entries = {keys, key, known, script};
+        const std::u16string container = Write(plan, compressed ? u"c.lock" : u"p.lock");
+        out = temp.Join(compressed ? u"out-c" : u"out-p");
+
+        ASSERT_EQ(Decrypt(container, 1, 0), kSucceeded);
+        EXPECT_EQ(Tree(out), (std::vector<std::string>{"keys/", "keys/id", "keys/known", "run.sh"}));
+        const std::u16string sep(1, Platform::kPathSeparator);
+        EXPECT_EQ(Read(u"keys" + sep + u"id"), "private key");
+        EXPECT_EQ(Read(u"keys" + sep + u"known"), "public");
+        EXPECT_EQ(Read(u"run.sh"), "#!/bin/sh\n");
+        EXPECT_EQ(Attributes(Out(u"run.sh")).lastWrite, AttributesOf(script).lastWrite);
+    }
+}
+
 // --- Overwriting ----------------------------------------------------------------------------------
 
 struct OverwriteCase {

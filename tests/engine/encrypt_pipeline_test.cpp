@@ -67,7 +67,7 @@ TEST_F(EncryptPipelineTest, OneEmptyFileLeavesOnlyTheIndexInTheDataArea) {
     EXPECT_EQ(r.name, u"empty.bin");
     EXPECT_EQ(r.parentId, 0u);
     EXPECT_EQ(r.size, 0u);
-    EXPECT_EQ(c.C, 114u + 2 * 9);
+    EXPECT_EQ(c.C, 114u + (r.permissions ? 10u : 0u) + 2 * 9);
     EXPECT_EQ(c.B, RoundUp(c.C, 16));
     EXPECT_EQ(r.dataOffset, c.A + c.B) << "the running offset, with nothing stored there";
     EXPECT_EQ(c.file.size(), c.A + c.B);

@@ -56,6 +56,7 @@ TEST_F(EncryptPipelineWin32Test, StoresHiddenSystemReadOnlyAndArchiveBitsUnderJa
     ExpectSoundLayout(c);
     EXPECT_EQ(c.records[0].name, u"属性フォルダ");
     EXPECT_EQ(c.records[0].attributes, Attr::kDirectory | Attr::kHidden);
+    for (const Record& r : c.records) EXPECT_FALSE(r.permissions.has_value()) << "Windows keeps no permission bits";
     for (size_t i = 0; i < cases.size(); ++i) {
         const Record& r = c.Named(cases[i].name);
         // The file system may keep bits of its own (Wine keeps the archive bit).

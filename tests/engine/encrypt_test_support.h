@@ -293,6 +293,7 @@ struct Record {
     uint32_t reserved = 0;
     std::optional<SLTDLibV2::AttributeData> attributeData;
     std::optional<uint64_t> storedLength;
+    std::optional<uint32_t> permissions;  // POSIX writers only
     std::vector<uint16_t> subRecordTypes;
 };
 
@@ -349,6 +350,9 @@ inline Record ParseRecord(const Bytes& index, size_t at) {
         } else if (type == 0x1103) {
             EXPECT_EQ(size, 14u);
             r.storedLength = Le(index, payload, 8);
+        } else if (type == 0x1180) {
+            EXPECT_EQ(size, 10u);
+            r.permissions = static_cast<uint32_t>(Le(index, payload, 4));
         }
         p += size;
         if (type == 0xFFFF || size < 6) break;
@@ -471,9 +475,12 @@ inline void ExpectSoundLayout(const Container& c) {
     uint64_t sum = 0;
     for (const Record& r : c.records) {
         sum += r.recordSize;
-        EXPECT_EQ(r.recordSize, (c.compressed ? 128u : 114u) + 2 * r.name.size()) << "record " << r.id;
-        const std::vector<uint16_t> types = c.compressed ? std::vector<uint16_t>{0x1101, 0x1102, 0x1103, 0xFFFF}
-                                                         : std::vector<uint16_t>{0x1101, 0x1102, 0xFFFF};
+        EXPECT_EQ(r.recordSize, (c.compressed ? 128u : 114u) + (r.permissions ? 10u : 0u) + 2 * r.name.size())
+            << "record " << r.id;
+        std::vector<uint16_t> types = {0x1101, 0x1102};
+        if (c.compressed) types.push_back(0x1103);
+        if (r.permissions) types.push_back(0x1180);
+        types.push_back(0xFFFF);
         EXPECT_EQ(r.subRecordTypes, types);
     }
     EXPECT_EQ(c.C, sum);

@@ -79,6 +79,25 @@ Bytes Record(std::initializer_list<Bytes> subRecords, int64_t sizeAdjust = 0) {
 Bytes EndSub() { return SubRecord(0xFFFF, {}); }
 Bytes NameSub(uint64_t id, const std::u16string& name = u"n.txt") { return SubRecord(0x1101, NamePayload(id, name)); }
 Bytes AttributeSub(size_t payloadLength = 36) { return SubRecord(0x1102, Iota(payloadLength, 1)); }
+Bytes PermissionsSub(uint64_t bits, int width = 4) {
+    Bytes payload;
+    Put(payload, bits, width);
+    return SubRecord(0x1180, payload);
+}
+
+// The record's sub-records as a reader that follows only the size fields sees them:
+// (type, whole sub-record bytes), the end sub-record included.
+std::vector<std::pair<uint16_t, Bytes>> SubRecordsOf(const Bytes& record) {
+    std::vector<std::pair<uint16_t, Bytes>> subRecords;
+    for (size_t at = 4; at < record.size();) {
+        const size_t size = static_cast<size_t>(Get(record, at, 4));
+        if (size < 6 || at + size > record.size()) break;
+        subRecords.emplace_back(static_cast<uint16_t>(Get(record, at + 4, 2)),
+                                Bytes(record.begin() + static_cast<ptrdiff_t>(at), record.begin() + static_cast<ptrdiff_t>(at + size)));
+        at += size;
+    }
+    return subRecords;
+}
 
 std::optional<int> ParseError(const Bytes& index) {
     return ThrownFileError([&] { ParseIndex(index.data(), index.size()); });
@@ -236,6 +255,9 @@ TEST(EntryRecord, DamagedIndexesAreFormatErrors) {
         {"attribute payload 37", Record({NameSub(1), AttributeSub(37), EndSub()})},
         {"two attribute sub-records", Record({NameSub(1), AttributeSub(), AttributeSub(), EndSub()})},
         {"stored length payload 4", Record({NameSub(1), SubRecord(0x1103, {1, 2, 3, 4}), EndSub()})},
+        {"permissions payload 3", Record({NameSub(1), PermissionsSub(0644, 3), EndSub()})},
+        {"permissions payload 8", Record({NameSub(1), PermissionsSub(0644, 8), EndSub()})},
+        {"two permissions sub-records", Record({NameSub(1), PermissionsSub(0600), PermissionsSub(0644), EndSub()})},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseError(c.index), kFormatError) << c.name;
     EXPECT_EQ(ParseIndex(good.data(), good.size()).size(), 1u) << "the base of the damaged cases is sound";
@@ -248,4 +270,73 @@ TEST(EntryRecord, UnknownSubRecordsAreIgnored) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].id, 4u);
     EXPECT_EQ(records[0].name, u"kept");
+}
+
+TEST(EntryRecord, PermissionBitsRoundTripInTheirOwnSubRecord) {
+    for (bool compressed : {false, true}) {
+        for (uint32_t bits : {0600u, 0644u, 0700u, 0755u, 0750u, 0400u, 0500u, 0u, 01777u}) {
+            EntryRecord record = SampleRecord(2, u"key");
+            if (compressed) record.storedLength = 40;
+            record.permissions = bits;
+            const Bytes b = Serialize({record}, compressed);
+            const uint64_t base = (compressed ? 128u : 114u) + 2 * 3;
+            ASSERT_EQ(b.size(), base + 10) << bits;
+            EXPECT_EQ(RecordSize(record, compressed), base + 10) << bits;
+            EXPECT_EQ(Get(b, 0, 4), base + 10);
+            // Last before the end sub-record: size 10, its type, the bits as a 32-bit word.
+            const size_t at = static_cast<size_t>(base) - 6;
+            EXPECT_EQ(Get(b, at, 4), 10u);
+            EXPECT_EQ(Get(b, at + 4, 2), 0x1180u);
+            EXPECT_EQ(Get(b, at + 6, 4), bits) << bits;
+            EXPECT_EQ(Get(b, at + 10, 6), 0xFFFF00000006ull);
+
+            const auto parsed = ParseIndex(b.data(), b.size());
+            ASSERT_EQ(parsed.size(), 1u);
+            EXPECT_EQ(parsed[0], record) << compressed << " " << bits;
+        }
+    }
+}
+
+TEST(EntryRecord, SetIdBitsAreNeitherWrittenNorRead) {
+    EntryRecord record = SampleRecord(1, u"tool");
+    record.permissions = 06755;
+    EXPECT_EQ(Get(Serialize({record}, false), 122, 4), 0755u) << "set-user-id and set-group-id dropped when written";
+
+    const Bytes index = Record({NameSub(1), PermissionsSub(0xFFFFFFFF), EndSub()});
+    const auto parsed = ParseIndex(index.data(), index.size());
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].permissions, 01777u) << "only the permission bits and the sticky bit are taken";
+
+    const Bytes without = Record({NameSub(1), AttributeSub(), EndSub()});
+    EXPECT_FALSE(ParseIndex(without.data(), without.size())[0].permissions.has_value());
+}
+
+// A reader that knows only the name, attribute and stored-length sub-records follows the size
+// fields past the permissions sub-record: taking it out leaves byte for byte the record such a
+// reader has always read.
+TEST(EntryRecord, ReadersThatDoNotKnowPermissionsSeeTheRecordTheyKnew) {
+    for (bool compressed : {false, true}) {
+        EntryRecord record = SampleRecord(5, u"private");
+        if (compressed) record.storedLength = 99;
+        EntryRecord withoutPermissions = record;
+        record.permissions = 0600;
+        const Bytes with = Serialize({record}, compressed);
+
+        Bytes known;
+        for (const auto& [type, bytes] : SubRecordsOf(with)) {
+            if (type == 0x1101 || type == 0x1102 || type == 0x1103 || type == 0xFFFF) Append(known, bytes);
+        }
+        Bytes seenByOlderReader;
+        Put(seenByOlderReader, 4 + known.size(), 4);
+        Append(seenByOlderReader, known);
+        EXPECT_EQ(seenByOlderReader, Serialize({withoutPermissions}, compressed)) << compressed;
+    }
+
+    // And this reader skips types it does not know around the permissions sub-record.
+    const Bytes index = Record({NameSub(7, u"k"), SubRecord(0x1181, Iota(3, 0)), PermissionsSub(0750),
+                                SubRecord(0x7FFF, {}), EndSub()});
+    const auto parsed = ParseIndex(index.data(), index.size());
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].name, u"k");
+    EXPECT_EQ(parsed[0].permissions, 0750u);
 }

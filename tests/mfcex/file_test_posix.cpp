@@ -17,6 +17,7 @@
 #include "engine/mfcex/file_system.h"
 #include "platform/os_error.h"
 #include "support/temp_folder.h"
+#include "support/umask_scope.h"
 
 namespace {
 
@@ -99,6 +100,46 @@ TEST(FileWPosix, ReadOnlyRemovesEveryWritePermission) {
     // Clearing the mark gives write permission back to the owner only.
     MFCEx::SetAttributes(path, Attr::kArchive);
     EXPECT_EQ(std::filesystem::status(native).permissions() & writeBits, std::filesystem::perms::owner_write);
+}
+
+// Permission bits: read from items and listings, set exactly when given (the attribute word
+// then does not count), and new files and folders kept to their owner on request.
+TEST(FileWPosix, PermissionBitsAreReadAndSetExactly) {
+    const TestSupport::UmaskScope umaskScope(022);
+    TempFolder folder;
+    const std::u16string file = folder.Join(u"f");
+    const std::u16string sub = folder.Join(u"d");
+    TestSupport::WriteFileBytes(file, "x");
+    ASSERT_TRUE(MFCEx::CreateFolder(sub));
+    EXPECT_EQ(MFCEx::GetPermissions(file), 0644u);
+    EXPECT_EQ(MFCEx::GetPermissions(sub), 0755u);
+
+    struct Case {
+        uint32_t attributes;
+        uint32_t permissions;
+    };
+    for (const Case& c : {Case{Attr::kArchive, 0600}, Case{Attr::kReadOnly, 0755}, Case{Attr::kArchive, 0400},
+                          Case{Attr::kArchive, 01750}}) {
+        const std::u16string target = c.permissions == 01750 ? sub : file;
+        MFCEx::SetAttributes(target, c.attributes, c.permissions);
+        EXPECT_EQ(MFCEx::GetPermissions(target), c.permissions) << std::oct << c.permissions;
+    }
+
+    CFileFindW find;
+    bool more = find.FindFile(folder.Join(u"*"));
+    std::set<std::pair<std::u16string, uint32_t>> listed;
+    while (more) {
+        more = find.FindNextFile();
+        if (!find.IsDots()) listed.insert({find.GetFileName(), find.GetPermissions().value_or(0xFFFF)});
+    }
+    EXPECT_EQ(listed, (std::set<std::pair<std::u16string, uint32_t>>{{u"d", 01750}, {u"f", 0400}}));
+
+    CFileW owned;
+    ASSERT_TRUE(owned.Open(folder.Join(u"owned"), CFileW::modeCreate | CFileW::modeWrite | CFileW::modeOwnerOnly));
+    owned.Close();
+    EXPECT_EQ(MFCEx::GetPermissions(folder.Join(u"owned")), 0600u);
+    ASSERT_TRUE(MFCEx::CreateFolder(folder.Join(u"private"), true));
+    EXPECT_EQ(MFCEx::GetPermissions(folder.Join(u"private")), 0700u);
 }
 
 TEST(FileWPosix, DotNamesAreHidden) {

@@ -38,6 +38,11 @@ TEST(FileOpenFlags, DecodeIntoTheSystemRequest) {
         {"no truncation alone opens", kModeWrite | kModeNoTruncate, Request(false, true, false, false, Disposition::OpenExisting, true)},
         {"create new wins over create", kModeWrite | kModeCreate | kModeNoTruncate | kModeCreateNew,
          Request(false, true, false, false, Disposition::CreateNew, true)},
+        {"owner only", kModeReadWrite | kModeCreate | kModeOwnerOnly, [] {
+             FileOpenRequest r = Request(true, true, false, false, Disposition::CreateAlways, true);
+             r.ownerOnly = true;
+             return r;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -30,8 +30,9 @@ public:
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(m_folder, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::add, error);
+            // Folders must also be listed and entered (a 0400 folder cannot be emptied).
+            const auto owner = it->is_directory(error) ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_write;
+            std::filesystem::permissions(it->path(), owner, std::filesystem::perm_options::add, error);
         }
         std::filesystem::remove_all(m_folder, error);
     }
