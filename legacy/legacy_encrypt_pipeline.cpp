@@ -37,8 +37,8 @@ public:
     void Run() {
         const std::u16string widePath = SLTDLibV2::MFCEx::GetFullPath(WidePath(m_job.m_firstPath));
         // The container is never walked as an input (its temporary file does not exist yet).
-        const std::vector<LegacyInputItem> items =
-            WalkLegacyInputs(m_job.m_inputPaths, {SLTDLibV2::ComparableFullPath(widePath)});
+        const LegacyWalk walked = WalkLegacyInputs(m_job.m_inputPaths, {SLTDLibV2::ComparableFullPath(widePath)});
+        const std::vector<LegacyInputItem>& items = walked.items;
         SLTDLibV2::TemporaryFile temporary(widePath);
         MakeKeys();
         LayOut(items);
@@ -46,6 +46,7 @@ public:
         m_progress.containerPath = m_job.m_firstPath.c_str();
         m_progress.totalSize = m_totalSize;
         m_notifier.Send(LegacyNotify::kEncryptBegin, m_progress);
+        for (const LegacySkippedInput& skipped : walked.skipped) Warn(skipped.path, skipped.warning);
 
         {
             // Closed before the temporary file is moved or deleted.
@@ -135,6 +136,10 @@ private:
         }
     }
 
+    void Warn(const std::string& path, SLTDLibV2::ItemWarning warning) {
+        m_notifier.SendWarning(LegacyItemWarningRecord{m_job.m_firstPath.c_str(), path.c_str(), warning});
+    }
+
     // One CBC stream with the entry id as initial vector: exactly the recorded size is
     // taken from the file (zeros if it has shrunk since), padded with zeros to the block.
     void WriteFile(CAnsiFile& container, const LegacyInputItem& item, const LegacyEntryRecord& record) {
@@ -145,7 +150,7 @@ private:
         m_notifier.Send(LegacyNotify::kItemBegin, m_progress);
 
         CAnsiFile source;
-        source.Open(item.path, CAnsiFile::kOpenRead);
+        source.Open(item.path, CAnsiFile::kOpenSource);
         CCrypter crypter;
         SetUpLegacyCrypter(crypter, m_cipher.algorithmId, m_cipher.modeId, m_dataKey);
         SLTDLibV2::SetEntryIv(crypter, record.id);

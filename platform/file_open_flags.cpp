@@ -26,6 +26,7 @@ std::optional<FileOpenRequest> DecodeOpenFlags(uint32_t flags) {
         request.disposition = (flags & kModeNoTruncate) ? Disposition::OpenAlways : Disposition::CreateAlways;
     }
     request.inheritable = (flags & kModeNoInherit) == 0;
+    request.regularOnly = (flags & kModeRegularOnly) != 0;
     return request;
 }
 

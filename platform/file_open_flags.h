@@ -21,6 +21,9 @@ inline constexpr uint32_t kModeNoTruncate = 0x2000;  // ... unless this is given
 // Ours: create only when nothing of that name exists (else "file exists", 80); kModeCreate
 // and kModeNoTruncate are then ignored.
 inline constexpr uint32_t kModeCreateNew = 0x100000;
+// Ours: open only a regular file. Anything else (a FIFO, a socket, a
+// device) is refused with "not supported" (50) without waiting for a peer to appear.
+inline constexpr uint32_t kModeRegularOnly = 0x200000;
 }  // namespace FileOpenFlag
 
 // Open flags decoded into what the operating system is asked for.
@@ -33,6 +36,7 @@ struct FileOpenRequest {
     bool shareWrite = false;  // others may open the file for writing
     Disposition disposition = Disposition::OpenExisting;
     bool inheritable = true;  // child processes inherit the handle
+    bool regularOnly = false;  // anything but a regular file is refused (kModeRegularOnly)
 
     friend bool operator==(const FileOpenRequest&, const FileOpenRequest&) = default;
 };

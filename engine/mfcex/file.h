@@ -28,6 +28,9 @@ public:
         // Ours, beyond the framework's set: create only when nothing of that name exists
         // (else OS error 80, "file exists"); modeCreate and modeNoTruncate are then ignored.
         modeCreateNew = Platform::FileOpenFlag::kModeCreateNew,
+        // Ours: only a regular file opens; a FIFO, socket or device fails with OS error 50
+        // at once instead of waiting for a peer.
+        modeRegularOnly = Platform::FileOpenFlag::kModeRegularOnly,
     };
     enum SeekPosition : uint32_t { begin = 0, current = 1, end = 2 };
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/mfcex/item_kind.h"
 #include "platform/attribute_data.h"
 
 namespace SLTDLibV2::MFCEx {
@@ -52,6 +53,10 @@ public:
     bool IsDots() const { return m_current.name == u"." || m_current.name == u".."; }
 
     const AttributeData& GetAttributeData() const { return m_current.data; }
+    // What the item is (a symbolic link is followed; one that leads nowhere is
+    // kDanglingLink) and, where the system tells, which object it is.
+    ItemKind GetKind() const { return m_current.kind; }
+    const ItemIdentity& GetIdentity() const { return m_current.identity; }
     uint64_t GetLength() const { return m_current.data.Size(); }
     bool MatchesMask(uint32_t mask) const { return (m_current.data.attributes & mask) != 0; }
     bool IsDirectory() const { return MatchesMask(Attr::kDirectory); }
@@ -64,6 +69,8 @@ public:
     struct Item {
         std::u16string name;
         AttributeData data;
+        ItemKind kind = ItemKind::kFile;
+        ItemIdentity identity;
     };
 private:
     // The system's search, implemented by each platform's backend.

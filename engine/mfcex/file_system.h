@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/mfcex/item_kind.h"
 #include "platform/attribute_data.h"
 
 namespace SLTDLibV2::MFCEx {
@@ -16,6 +17,22 @@ AttributeData GetAttributeData(const std::u16string& path);
 // As GetAttributeData, but reports failure by returning false (the Windows error is the
 // thread's last OS error) instead of throwing.
 bool TryGetAttributeData(const std::u16string& path, AttributeData& data);
+// The attribute data with the item's kind and identity. A symbolic link is followed; one
+// whose target cannot be reached is kDanglingLink (with the link's own data) instead of a
+// failure. On Windows the kind comes from the attributes and the identity is unknown.
+struct ItemFacts {
+    AttributeData data;
+    ItemKind kind = ItemKind::kFile;
+    ItemIdentity identity;
+};
+ItemFacts GetItemFacts(const std::u16string& path);
+// The identity of what path leads to; unknown when it cannot be examined (never throws).
+ItemIdentity GetItemIdentity(const std::u16string& path);
+// True when path lies on a file system of kernel interfaces (Linux proc, sysfs and their
+// kind), whose files report sizes that say nothing of their contents; never throws, and
+// false on Windows.
+bool IsOnKernelFileSystem(const std::u16string& path);
+
 // Sets the attribute word. POSIX keeps only the read-only bit: set, it removes every
 // write permission; clear, it gives the owner write permission back.
 void SetAttributes(const std::u16string& path, uint32_t attributes);

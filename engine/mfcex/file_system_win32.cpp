@@ -32,6 +32,19 @@ AttributeData GetAttributeData(const std::u16string& path) {
 
 bool TryGetAttributeData(const std::u16string& path, AttributeData& data) { return QueryAttributeData(path, data); }
 
+ItemFacts GetItemFacts(const std::u16string& path) {
+    ItemFacts facts;
+    facts.data = GetAttributeData(path);
+    facts.kind = KindFromAttributes(facts.data);
+    return facts;
+}
+
+// The attribute data names no object; finding one would cost a handle per folder.
+ItemIdentity GetItemIdentity(const std::u16string& /*path*/) { return {}; }
+
+// Windows exposes no kernel interfaces as folders of files.
+bool IsOnKernelFileSystem(const std::u16string& /*path*/) { return false; }
+
 void SetAttributes(const std::u16string& path, uint32_t attributes) {
     if (!SetFileAttributesW(Wide(path), attributes)) ThrowFileException(Platform::LastOsFailure(), path);
 }

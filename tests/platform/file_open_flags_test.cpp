@@ -8,7 +8,8 @@ using namespace Platform::FileOpenFlag;
 using Platform::FileOpenRequest;
 using Disposition = FileOpenRequest::Disposition;
 
-FileOpenRequest Request(bool read, bool write, bool shareRead, bool shareWrite, Disposition disposition, bool inheritable) {
+FileOpenRequest Request(bool read, bool write, bool shareRead, bool shareWrite, Disposition disposition, bool inheritable,
+                        bool regularOnly = false) {
     FileOpenRequest request;
     request.read = read;
     request.write = write;
@@ -16,6 +17,7 @@ FileOpenRequest Request(bool read, bool write, bool shareRead, bool shareWrite, 
     request.shareWrite = shareWrite;
     request.disposition = disposition;
     request.inheritable = inheritable;
+    request.regularOnly = regularOnly;
     return request;
 }
 
@@ -38,6 +40,8 @@ TEST(FileOpenFlags, DecodeIntoTheSystemRequest) {
         {"no truncation alone opens", kModeWrite | kModeNoTruncate, Request(false, true, false, false, Disposition::OpenExisting, true)},
         {"create new wins over create", kModeWrite | kModeCreate | kModeNoTruncate | kModeCreateNew,
          Request(false, true, false, false, Disposition::CreateNew, true)},
+        {"source read, regular files only", kModeRead | kShareDenyWrite | kModeRegularOnly,
+         Request(true, false, true, false, Disposition::OpenExisting, true, true)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
