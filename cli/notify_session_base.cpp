@@ -19,6 +19,9 @@ std::string_view InputWarningText(SLTDLibV2::ItemWarning warning) {
         case ItemWarning::kLinkLoop: return "skipped: a link to a folder that contains it (the walk would never end)";
         case ItemWarning::kKernelFileSystem:
             return "skipped: a kernel interface (proc, sysfs, ...), whose sizes say nothing of its contents";
+        case ItemWarning::kChangedWhileRead:
+            return "changed while it was read: the stored copy keeps the size it had when the job began "
+                   "and may mix old and new contents";
     }
     return "skipped";
 }

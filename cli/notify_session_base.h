@@ -29,8 +29,8 @@ public:
     // Warns, naming each, about the stored items whose names a Windows system could not
     // restore (reserved characters, trailing dots or blanks, device names, ...).
     void WarnNamesWindowsCannotRestore() const;
-    // Warns, naming each, about the inputs the engine left out; true when there was any
-    // (the job then completed with warnings).
+    // Warns, naming each, about the inputs the engine left out or stored while they
+    // changed; true when there was any (the job then completed with warnings).
     bool WarnAboutInputs() const;
 
 protected:
@@ -47,7 +47,7 @@ protected:
     // An item about to be stored in a container: shown on the progress line, and kept for
     // the warning when its name could not be restored on Windows.
     void StoringItem(std::u16string_view path);
-    // An input the engine left out: kept for WarnAboutInputs.
+    // An input the engine left out, or stored while it changed: kept for WarnAboutInputs.
     void InputWarned(std::u16string_view path, SLTDLibV2::ItemWarning warning);
 
     ProgressDisplay m_progress;

@@ -150,7 +150,12 @@ private:
                     contents.Write(source, record.size, record.id, offset, progress);
                 if (m_compressed) record.storedLength = written.streamLength;
                 offset += written.storedLength;
+                // Fewer bytes than recorded, or a length or last-write time that differs now:
+                // the file changed while it was read. Its stored copy keeps the recorded size.
+                const bool changed = written.sourceBytes != record.size || source.GetLength() != record.size ||
+                                     source.GetLastWriteTime() != item.data.lastWrite;
                 source.Close();
+                if (changed) Warn(item.path, ItemWarning::kChangedWhileRead);
             }
             m_notifier.ItemEnd(m_progress);
         }

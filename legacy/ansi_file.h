@@ -53,6 +53,7 @@ public:
     void WriteAt(uint64_t offset, const void* buffer, size_t count);
     void SetLength(uint64_t length);
     uint64_t GetLength();
+    FileTime GetLastWriteTime();
     void SetFileTimes(const FileTime& creation, const FileTime& lastAccess, const FileTime& lastWrite);
     void Flush();
     void Close();

@@ -142,6 +142,8 @@ private:
 
     // One CBC stream with the entry id as initial vector: exactly the recorded size is
     // taken from the file (zeros if it has shrunk since), padded with zeros to the block.
+    // A file whose size or last-write time changed while it was read is stored so, with a
+    // warning.
     void WriteFile(CAnsiFile& container, const LegacyInputItem& item, const LegacyEntryRecord& record) {
         const uint64_t size = record.FileSize();
         m_progress.itemPath = item.path.c_str();
@@ -154,6 +156,7 @@ private:
         CCrypter crypter;
         SetUpLegacyCrypter(crypter, m_cipher.algorithmId, m_cipher.modeId, m_dataKey);
         SLTDLibV2::SetEntryIv(crypter, record.id);
+        uint64_t sourceBytes = 0;
         for (uint64_t done = 0; done < size;) {
             const size_t count = static_cast<size_t>(std::min<uint64_t>(kPieceSize, size - done));
             size_t got = 0;
@@ -162,6 +165,7 @@ private:
                 if (n == 0) break;
                 got += n;
             }
+            sourceBytes += got;
             const size_t padded = static_cast<size_t>(RoundUp16(count));
             std::memset(m_piece.data() + got, 0, padded - got);
             crypter.Encrypt(m_piece.data(), m_piece.data(), padded, 0);
@@ -170,7 +174,10 @@ private:
             Write(container, m_piece.data(), padded);
             done += count;
         }
+        const bool changed =
+            sourceBytes != size || source.GetLength() != size || source.GetLastWriteTime() != item.data.lastWrite;
         source.Close();
+        if (changed) Warn(item.path, SLTDLibV2::ItemWarning::kChangedWhileRead);
     }
 
     // Writes at the running offset and reports the container bytes written so far.

@@ -121,6 +121,13 @@ uint32_t FileHandle::GetLengthNative(uint64_t& length) const {
     return 0;
 }
 
+uint32_t FileHandle::GetLastWriteTimeNative(FileTime& time) const {
+    struct stat info {};
+    if (fstat(static_cast<int>(m_handle), &info) != 0) return FailWithErrno();
+    time = FileTimeFromTimestamp(info.st_mtim.tv_sec, static_cast<uint32_t>(info.st_mtim.tv_nsec));
+    return 0;
+}
+
 uint32_t FileHandle::SetLengthNative(uint64_t length) {
     const auto target = static_cast<off_t>(length);
     int result;

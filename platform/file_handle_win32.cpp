@@ -93,6 +93,13 @@ uint32_t FileHandle::GetLengthNative(uint64_t& length) const {
     return 0;
 }
 
+uint32_t FileHandle::GetLastWriteTimeNative(FileTime& time) const {
+    FILETIME lastWrite{};
+    if (!GetFileTime(AsHandle(m_handle), nullptr, nullptr, &lastWrite)) return LastOsFailure();
+    time = FileTime{lastWrite.dwLowDateTime, lastWrite.dwHighDateTime};
+    return 0;
+}
+
 uint32_t FileHandle::SetLengthNative(uint64_t length) {
     uint64_t position = 0;
     if (const uint32_t error = SeekNative(static_cast<int64_t>(length), SeekOrigin::kBegin, position)) return error;

@@ -73,6 +73,8 @@ public:
     // SetLength alone; running out of room fails here instead of at a later write.
     void Allocate(uint64_t newLength);
     virtual uint64_t GetLength() const;
+    // The last-write time the system reports for the open file now.
+    FileTime GetLastWriteTime() const;
     // Sets the given times; a null pointer leaves that time alone. POSIX cannot set a
     // creation time: it is ignored there.
     virtual void SetFileTime(const FileTime* creation, const FileTime* lastAccess, const FileTime* lastWrite);
