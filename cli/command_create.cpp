@@ -116,6 +116,7 @@ ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool sh
     SecretText command = ComposeCreateCommand(job);
 
     EngineOutcome outcome;
+    bool inputsWarned = false;
     {
         NotifySession session(showProgress, OverwriteResponder::Mode::kSkip);
         if (job.replaceExisting) {
@@ -125,9 +126,12 @@ ExitStatus RunJob(const CreateJob& job, const std::u16string& container, bool sh
         }
         command.Clear();
         outcome = session.Settle(LastEngineOutcome());
-        if (outcome.Succeeded()) session.WarnNamesWindowsCannotRestore();
+        if (outcome.Succeeded()) {
+            session.WarnNamesWindowsCannotRestore();
+            inputsWarned = session.WarnAboutInputs();
+        }
     }
-    if (outcome.Succeeded()) return ExitStatus::kOk;
+    if (outcome.Succeeded()) return inputsWarned ? ExitStatus::kWarnings : ExitStatus::kOk;
     return ReportOutcome(outcome, container, Activity::kCreate);
 }
 

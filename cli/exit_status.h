@@ -13,6 +13,7 @@ enum class ExitStatus : int {
     kDamaged = 5,        // the container is damaged (index, entries or key material)
     kFileSystem = 6,     // a file-system operation failed (missing file, access denied, disk full)
     kUnrepresentable = 7,  // a name, password or comment the legacy format cannot hold (outside code page 932)
+    kWarnings = 8,       // completed, but inputs were skipped or changed while they were read (each named)
     kCancelled = 130,    // interrupted by the user (Ctrl-C, or "cancel" at a question)
 };
 

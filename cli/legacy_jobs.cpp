@@ -20,8 +20,11 @@ bool HasLegacyForm(std::u16string_view text) {
     return ansi.has_value();
 }
 
+// kept (when given) receives the number of existing files kept; inputsWarned (when given)
+// whether inputs were left out or changed while they were read.
 EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, OverwriteResponder::Mode answers,
-                               uint32_t* kept, int32_t (*runJob)(const char*) = &SLTDLibV1::RunJob) {
+                               uint32_t* kept, bool* inputsWarned = nullptr,
+                               int32_t (*runJob)(const char*) = &SLTDLibV1::RunJob) {
     std::string ansi = SLTDLibV1::AnsiCodePage::FromWide(command.view());
     EngineOutcome outcome;
     {
@@ -30,7 +33,11 @@ EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, Ove
         WipeString(ansi);
         outcome = LastLegacyOutcome();
         outcome = session.Settle(outcome);
-        if (outcome.Succeeded()) session.WarnNamesWindowsCannotRestore();
+        if (outcome.Succeeded()) {
+            session.WarnNamesWindowsCannotRestore();
+            const bool warned = session.WarnAboutInputs();
+            if (inputsWarned != nullptr) *inputsWarned = warned;
+        }
         if (kept != nullptr) *kept = session.Responder().SkippedCount();
     }
     return outcome;
@@ -52,10 +59,11 @@ ExitStatus CreateLegacyContainer(const CreateJob& job, bool showProgress) {
 
     // The engine writes under a temporary name and moves the container onto its path only
     // when the job succeeds; without --force never over a file that appeared meanwhile.
+    bool inputsWarned = false;
     EngineOutcome outcome =
-        RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr,
+        RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr, &inputsWarned,
                          job.replaceExisting ? &SLTDLibV1::RunJob : &SLTDLibV1::RunJobKeepingExisting);
-    if (outcome.Succeeded()) return ExitStatus::kOk;
+    if (outcome.Succeeded()) return inputsWarned ? ExitStatus::kWarnings : ExitStatus::kOk;
     return ReportOutcome(outcome, job.containerPath, Activity::kCreate);
 }
 

@@ -49,6 +49,11 @@ intptr_t LegacyNotifySession::Handle(uint32_t type, const void* record) {
             m_progress.Update(progress->totalDone);
             return Reply();
         }
+        case N::kItemWarning: {
+            auto* warned = static_cast<const SLTDLibV1::LegacyItemWarningRecord*>(record);
+            if (warned->itemPath != nullptr) InputWarned(FromLegacyText(warned->itemPath), warned->warning);
+            return Reply();
+        }
         case N::kOverwriteQuestion: {
             auto* legacy = static_cast<const SLTDLibV1::LegacyOverwriteQuestion*>(record);
             const std::u16string target = legacy->targetPath != nullptr ? FromLegacyText(legacy->targetPath) : u"";

@@ -39,6 +39,11 @@ intptr_t NotifySession::Handle(uint32_t type, const void* record) {
             m_progress.Update(progress->bytesDone);
             return Reply();
         }
+        case N::kItemWarning: {
+            auto* warned = static_cast<const ItemWarningRecord*>(record);
+            if (warned->itemPath != nullptr) InputWarned(warned->itemPath, warned->warning);
+            return Reply();
+        }
         case N::kDecryptBegin: {
             auto* progress = static_cast<const DecryptProgressRecord*>(record);
             m_progress.Begin(progress->totalBytes);

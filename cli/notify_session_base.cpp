@@ -7,6 +7,26 @@
 #include "platform/path_separator.h"
 
 namespace Cli {
+namespace {
+
+std::string_view InputWarningText(SLTDLibV2::ItemWarning warning) {
+    using SLTDLibV2::ItemWarning;
+    switch (warning) {
+        case ItemWarning::kFifo: return "skipped: a FIFO (named pipe), not a regular file";
+        case ItemWarning::kSocket: return "skipped: a socket, not a regular file";
+        case ItemWarning::kDevice: return "skipped: a device, not a regular file";
+        case ItemWarning::kDanglingLink: return "skipped: a symbolic link whose target cannot be found";
+        case ItemWarning::kLinkLoop: return "skipped: a link to a folder that contains it (the walk would never end)";
+        case ItemWarning::kKernelFileSystem:
+            return "skipped: a kernel interface (proc, sysfs, ...), whose sizes say nothing of its contents";
+        case ItemWarning::kChangedWhileRead:
+            return "changed while it was read: the stored copy keeps the size it had when the job began "
+                   "and may mix old and new contents";
+    }
+    return "skipped";
+}
+
+}  // namespace
 
 intptr_t NotifySessionBase::Reply() {
     if (CancelRequested()) m_cancelled = true;
@@ -34,6 +54,15 @@ void NotifySessionBase::WarnNamesWindowsCannotRestore() const {
     for (const std::u16string& path : m_unrestorableOnWindows) {
         ReportWarning(path, "this name cannot be restored on Windows");
     }
+}
+
+void NotifySessionBase::InputWarned(std::u16string_view path, SLTDLibV2::ItemWarning warning) {
+    m_inputWarnings.emplace_back(path, warning);
+}
+
+bool NotifySessionBase::WarnAboutInputs() const {
+    for (const auto& [path, warning] : m_inputWarnings) ReportWarning(path, InputWarningText(warning));
+    return !m_inputWarnings.empty();
 }
 
 EngineOutcome NotifySessionBase::Settle(EngineOutcome outcome) const {

@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/engine_outcome.h"
 #include "cli/overwrite_responder.h"
 #include "cli/progress_display.h"
-
-namespace SLTDLibV2 {
-struct OverwriteQuestionRecord;
-}
+#include "engine/progress_records.h"
 
 namespace Cli {
 
@@ -31,6 +29,9 @@ public:
     // Warns, naming each, about the stored items whose names a Windows system could not
     // restore (reserved characters, trailing dots or blanks, device names, ...).
     void WarnNamesWindowsCannotRestore() const;
+    // Warns, naming each, about the inputs the engine left out or stored while they
+    // changed; true when there was any (the job then completed with warnings).
+    bool WarnAboutInputs() const;
 
 protected:
     NotifySessionBase(bool showProgress, OverwriteResponder::Mode overwriteMode)
@@ -46,6 +47,8 @@ protected:
     // An item about to be stored in a container: shown on the progress line, and kept for
     // the warning when its name could not be restored on Windows.
     void StoringItem(std::u16string_view path);
+    // An input the engine left out, or stored while it changed: kept for WarnAboutInputs.
+    void InputWarned(std::u16string_view path, SLTDLibV2::ItemWarning warning);
 
     ProgressDisplay m_progress;
 
@@ -53,6 +56,7 @@ private:
     OverwriteResponder m_responder;
     bool m_cancelled = false;
     std::vector<std::u16string> m_unrestorableOnWindows;
+    std::vector<std::pair<std::u16string, SLTDLibV2::ItemWarning>> m_inputWarnings;
 };
 
 }  // namespace Cli

@@ -112,6 +112,10 @@ constexpr HelpSection kSections[] = {
   5    damaged container
   6    file-system error (missing file, access denied, disk full, container exists)
   7    a name, password or comment the legacy format cannot hold (outside code page 932)
+  8    create completed with warnings: inputs that are no regular file or folder (FIFOs,
+       sockets, devices, links that lead nowhere or back into a folder being stored,
+       /proc and the like) were left out, or files changed while they were read; each
+       is named on standard error, and the container holds everything else
   130  cancelled (Ctrl-C, or "cancel" at a question)
 )HELP"},
     {"examples", R"HELP(Examples:

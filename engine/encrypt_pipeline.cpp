@@ -29,7 +29,8 @@ namespace {
 using MFCEx::CFileW;
 
 constexpr uint32_t kContainerOpenFlags = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;
-constexpr uint32_t kSourceOpenFlags = CFileW::modeRead | CFileW::shareDenyWrite;
+// A FIFO or device that took the place of a walked file is refused at once, never read.
+constexpr uint32_t kSourceOpenFlags = CFileW::modeRead | CFileW::shareDenyWrite | CFileW::modeRegularOnly;
 
 // Keeps the progress record's counters and sends notification 4 after each read.
 class ProgressCounter final : public ContentsProgress {
@@ -61,13 +62,15 @@ public:
     void Run() {
         BuildDirectory();
         // The container is never walked as an input (its temporary file does not exist yet).
-        const std::vector<InputItem> items = WalkInputs(m_job.m_inputPaths, {ComparableFullPath(m_job.m_firstPath)});
+        const WalkedInputs walked = WalkInputs(m_job.m_inputPaths, {ComparableFullPath(m_job.m_firstPath)});
+        const std::vector<InputItem>& items = walked.items;
         TemporaryFile temporary(MFCEx::GetFullPath(m_job.m_firstPath));
         m_layout = LayOutContainer(items, m_directory, m_cipher.blockLength, m_compressed);
 
         m_progress.containerPath = m_job.m_firstPath.c_str();
         m_progress.totalBytes = m_layout.totalBytes;
         m_notifier.EncryptBegin(m_progress);
+        for (const SkippedInput& skipped : walked.skipped) Warn(skipped.path, skipped.warning);
 
         // Declared after the temporary file: closed before the guard deletes or moves it.
         CFileW container;
@@ -147,12 +150,21 @@ private:
                     contents.Write(source, record.size, record.id, offset, progress);
                 if (m_compressed) record.storedLength = written.streamLength;
                 offset += written.storedLength;
+                // Fewer bytes than recorded, or a length or last-write time that differs now:
+                // the file changed while it was read. Its stored copy keeps the recorded size.
+                const bool changed = written.sourceBytes != record.size || source.GetLength() != record.size ||
+                                     source.GetLastWriteTime() != item.data.lastWrite;
                 source.Close();
+                if (changed) Warn(item.path, ItemWarning::kChangedWhileRead);
             }
             m_notifier.ItemEnd(m_progress);
         }
         contents.WritePending();
         return offset;
+    }
+
+    void Warn(const std::u16string& path, ItemWarning warning) {
+        m_notifier.ItemWarned(ItemWarningRecord{m_job.m_firstPath.c_str(), path.c_str(), warning});
     }
 
     // The entry records as one CBC stream at A, zero initial vector.

@@ -47,13 +47,14 @@ EntryContentsWriter::Written EntryContentsWriter::Write(MFCEx::CFileW& source, u
     if (size == 0) return {};
     m_stream.Begin(offset, entryId);
     m_sourceEnded = false;
+    m_sourceBytes = 0;
     if (m_compressed) {
         WriteCompressed(source, size, progress);
     } else {
         WritePlain(source, size, progress);
     }
     const uint64_t streamLength = m_stream.PlainLength();
-    return {m_stream.Finish(), streamLength};
+    return {m_stream.Finish(), streamLength, m_sourceBytes};
 }
 
 void EntryContentsWriter::ReadPiece(MFCEx::CFileW& source, uint8_t* buffer, size_t count) {
@@ -63,6 +64,7 @@ void EntryContentsWriter::ReadPiece(MFCEx::CFileW& source, uint8_t* buffer, size
         if (got == 0) m_sourceEnded = true;
         done += got;
     }
+    m_sourceBytes += done;
     if (done < count) std::memset(buffer + done, 0, count - done);
 }
 

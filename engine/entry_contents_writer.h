@@ -43,6 +43,7 @@ public:
     struct Written {
         uint64_t storedLength = 0;  // bytes taken in the data area
         uint64_t streamLength = 0;  // plaintext (or zlib stream) bytes before padding
+        uint64_t sourceBytes = 0;   // bytes the source gave, up to size: fewer when it shrank
     };
 
     // Writes `size` bytes of source at offset. An empty file writes nothing. Compression
@@ -62,6 +63,7 @@ private:
     EncryptedStreamWriter m_stream;
     bool m_compressed;
     bool m_sourceEnded = false;
+    uint64_t m_sourceBytes = 0;  // read from the current source so far
     SecureBuffer m_input;  // compressed containers: the deflater's input (user plaintext)
     std::unique_ptr<Deflater> m_deflater;
 };

@@ -1,5 +1,8 @@
 #include "engine/input_walker.h"
 
+#include <optional>
+
+#include "engine/input_screen.h"
 #include "engine/mfcex/file_exception.h"
 #include "engine/mfcex/file_find.h"
 #include "engine/mfcex/file_system.h"
@@ -16,24 +19,37 @@ public:
 
     void WalkInput(std::u16string path) {
         if (path.size() > 1 && Platform::IsPathSeparator(path.back())) path.pop_back();
-        AttributeData data = MFCEx::GetAttributeData(path);
+        m_screen.BeginInput(MFCEx::GetFullPath(path));
+        MFCEx::ItemFacts facts = MFCEx::GetItemFacts(path);
+        if (Refused(path, facts.kind, facts.identity)) return;
         std::u16string longPath = MFCEx::GetLongPath(path);
-        if (longPath != path) data = MFCEx::GetAttributeData(longPath);
+        if (longPath != path) facts = MFCEx::GetItemFacts(longPath);
         const std::optional<uint32_t> permissions = MFCEx::GetPermissions(longPath);
-        Add(std::move(longPath), data, permissions, 0);
+        Add(std::move(longPath), facts.data, permissions, facts.identity, 0);
     }
 
-    std::vector<InputItem> Take() { return std::move(m_items); }
+    WalkedInputs Take() { return {std::move(m_items), std::move(m_skipped)}; }
 
 private:
     // Registers the item; a folder's contents follow at once. Items inside a folder keep
     // the attribute data and permissions of the listing: they are what the file system
     // reports for them, and asking again would cost a second look at every file.
-    void Add(std::u16string path, AttributeData data, std::optional<uint32_t> permissions, uint64_t parentId) {
+    void Add(std::u16string path, AttributeData data, std::optional<uint32_t> permissions,
+             const MFCEx::ItemIdentity& identity, uint64_t parentId) {
         const uint64_t id = m_items.size() + 1;
         if (data.IsDirectory()) data.SetSize(0);
         m_items.push_back(InputItem{id, parentId, std::move(path), data, permissions});
-        if (data.IsDirectory()) WalkFolder(id);
+        if (!data.IsDirectory()) return;
+        m_screen.EnterFolder(identity);
+        WalkFolder(id);
+        m_screen.LeaveFolder();
+    }
+
+    // True (and noted) when the item is left out.
+    bool Refused(const std::u16string& path, MFCEx::ItemKind kind, const MFCEx::ItemIdentity& identity) {
+        const std::optional<ItemWarning> warning = m_screen.Refusal(path, kind, identity);
+        if (warning) m_skipped.push_back(SkippedInput{path, *warning});
+        return warning.has_value();
     }
 
     void WalkFolder(uint64_t folderId) {
@@ -49,8 +65,8 @@ private:
             more = find.FindNextFile();
             if (find.IsDots()) continue;
             std::u16string itemPath = find.GetFilePath();
-            if (IsExcluded(itemPath)) continue;
-            Add(std::move(itemPath), find.GetAttributeData(), find.GetPermissions(), folderId);
+            if (IsExcluded(itemPath) || Refused(itemPath, find.GetKind(), find.GetIdentity())) continue;
+            Add(std::move(itemPath), find.GetAttributeData(), find.GetPermissions(), find.GetIdentity(), folderId);
         }
         const uint32_t error = find.GetEndError();
         if (error != Platform::WinError::kNoMoreFiles) {
@@ -66,13 +82,15 @@ private:
     }
 
     const std::vector<std::u16string>& m_excluded;
+    InputScreen m_screen;
     std::vector<InputItem> m_items;
+    std::vector<SkippedInput> m_skipped;
 };
 
 }  // namespace
 
-std::vector<InputItem> WalkInputs(const std::vector<std::u16string>& inputPaths,
-                                  const std::vector<std::u16string>& excludedPaths) {
+WalkedInputs WalkInputs(const std::vector<std::u16string>& inputPaths,
+                        const std::vector<std::u16string>& excludedPaths) {
     Walker walker(excludedPaths);
     for (const std::u16string& path : inputPaths) walker.WalkInput(path);
     return walker.Take();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/progress_records.h"
 #include "platform/attribute_data.h"
 
 namespace SLTDLibV2 {
@@ -21,13 +22,26 @@ struct InputItem {
     bool IsFolder() const { return data.IsDirectory(); }
 };
 
+// An input left out of the walk, and why (see InputScreen).
+struct SkippedInput {
+    std::u16string path;
+    ItemWarning warning;
+};
+
+struct WalkedInputs {
+    std::vector<InputItem> items;
+    std::vector<SkippedInput> skipped;  // in the order the walk met them
+};
+
 // Walks every input path. An input path loses one trailing separator. Items found inside
 // a folder whose full path is one of excludedPaths (compared as the file system compares
-// names) are left out: the container being written must not swallow itself.
+// names) are left out: the container being written must not swallow itself. Symbolic
+// links are followed; what InputScreen refuses (FIFOs, sockets, devices, links that lead
+// nowhere or back into the walk, kernel file systems) is left out and listed as skipped.
 // Failures throw MFCEx::CFileExceptionW naming the path concerned: an item that cannot be
 // examined, or a folder whose listing ends with an error.
-std::vector<InputItem> WalkInputs(const std::vector<std::u16string>& inputPaths,
-                                  const std::vector<std::u16string>& excludedPaths);
+WalkedInputs WalkInputs(const std::vector<std::u16string>& inputPaths,
+                        const std::vector<std::u16string>& excludedPaths);
 
 // The full path of a file that may not exist yet, in the long form when it does, so that
 // it compares equal to the paths a folder listing yields.

@@ -58,6 +58,7 @@ bool JobNotifier::ItemProgress(const EncryptProgressRecord& record) {
     return SendThrottled(m_encryptThrottle, Notify::kItemProgress, &record);
 }
 void JobNotifier::ItemEnd(const EncryptProgressRecord& record) { SendOrCancel(Notify::kItemEnd, &record); }
+void JobNotifier::ItemWarned(const ItemWarningRecord& record) { SendOrCancel(Notify::kItemWarning, &record); }
 
 void JobNotifier::DecryptBegin(const DecryptProgressRecord& record) { SendOrCancel(Notify::kDecryptBegin, &record); }
 void JobNotifier::EntryBegin(const DecryptProgressRecord& record) { SendOrCancel(Notify::kEntryBegin, &record); }

@@ -41,6 +41,8 @@ public:
     void ItemBegin(const EncryptProgressRecord& record);
     bool ItemProgress(const EncryptProgressRecord& record);
     void ItemEnd(const EncryptProgressRecord& record);
+    // 6: an input left out or stored while it changed.
+    void ItemWarned(const ItemWarningRecord& record);
 
     // Decryption: 11, 13, 14 (throttled; true when it was sent), 15, and the overwrite
     // question 16.

@@ -15,6 +15,7 @@ inline constexpr uint32_t kEncryptEnd = 2;        // job-end record
 inline constexpr uint32_t kItemBegin = 3;         // before an item's contents are written
 inline constexpr uint32_t kItemProgress = 4;      // after each buffer (throttled)
 inline constexpr uint32_t kItemEnd = 5;           // after an item has been written
+inline constexpr uint32_t kItemWarning = 6;       // an input left out, or stored while it changed
 inline constexpr uint32_t kDecryptBegin = 11;     // after the index has been read
 inline constexpr uint32_t kDecryptEnd = 12;       // job-end record
 inline constexpr uint32_t kEntryBegin = 13;       // before an entry is restored
@@ -39,6 +40,27 @@ struct EncryptProgressRecord {
     uint64_t bytesDone = 0;
     uint64_t itemSize = 0;
     uint64_t itemBytesDone = 0;
+};
+
+// Why an input was left out of a container, or why its stored copy may not be what it holds
+// now; the job goes on either way. Both engines use these values.
+enum class ItemWarning : uint32_t {
+    kFifo = 1,            // a named pipe: reading it would wait for a writer
+    kSocket = 2,
+    kDevice = 3,          // a character or block device
+    kDanglingLink = 4,    // a symbolic link whose target cannot be reached
+    kLinkLoop = 5,        // a link to a folder that contains it: walking it would never end
+    kKernelFileSystem = 6,  // on a file system of kernel interfaces (proc, sysfs, ...)
+    kChangedWhileRead = 7,  // stored, but its size or last-write time changed while it was
+                            // read: the stored copy keeps the size recorded when the job began
+};
+
+// With notification 6. The first two fields are those of the progress record, so a reader
+// that takes it for one still finds the paths.
+struct ItemWarningRecord {
+    const char16_t* containerPath = nullptr;
+    const char16_t* itemPath = nullptr;
+    ItemWarning warning = ItemWarning::kFifo;
 };
 
 // With notifications 11, 13, 14 and 15.

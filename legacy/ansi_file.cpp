@@ -41,6 +41,10 @@ uint64_t CAnsiFile::GetLength() {
     return NamingFailures(m_path, [&] { return m_file.GetLength(); });
 }
 
+FileTime CAnsiFile::GetLastWriteTime() {
+    return NamingFailures(m_path, [&] { return m_file.GetLastWriteTime(); });
+}
+
 void CAnsiFile::SetFileTimes(const FileTime& creation, const FileTime& lastAccess, const FileTime& lastWrite) {
     NamingFailures(m_path, [&] { m_file.SetFileTime(&creation, &lastAccess, &lastWrite); });
 }

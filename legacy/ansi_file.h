@@ -35,8 +35,11 @@ auto NamingFailures(const std::string& path, Operation&& operation) -> decltype(
 class CAnsiFile {
 public:
     using CFileW = SLTDLibV2::MFCEx::CFileW;
-    // Containers being read and source files.
+    // Containers being read.
     static constexpr uint32_t kOpenRead = CFileW::modeRead | CFileW::shareDenyWrite;
+    // Source files: a FIFO or device that took the place of a walked file is refused at
+    // once, never read.
+    static constexpr uint32_t kOpenSource = kOpenRead | CFileW::modeRegularOnly;
     // Containers being written and restored files.
     static constexpr uint32_t kOpenCreate = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;
 
@@ -50,6 +53,7 @@ public:
     void WriteAt(uint64_t offset, const void* buffer, size_t count);
     void SetLength(uint64_t length);
     uint64_t GetLength();
+    FileTime GetLastWriteTime();
     void SetFileTimes(const FileTime& creation, const FileTime& lastAccess, const FileTime& lastWrite);
     void Flush();
     void Close();

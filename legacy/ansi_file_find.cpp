@@ -25,6 +25,8 @@ public:
     uint32_t GetEndError() const override { return m_find.GetEndError(); }
     const std::string& GetFileName() const override { return m_name; }
     const SLTDLibV2::AttributeData& GetAttributeData() const override { return m_find.GetAttributeData(); }
+    SLTDLibV2::MFCEx::ItemKind GetKind() const override { return m_find.GetKind(); }
+    SLTDLibV2::MFCEx::ItemIdentity GetIdentity() const override { return m_find.GetIdentity(); }
 
 private:
     SLTDLibV2::MFCEx::CFileFindW m_find;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/mfcex/item_kind.h"
 #include "platform/attribute_data.h"
 
 namespace SLTDLibV1 {
@@ -41,6 +42,9 @@ public:
     virtual uint32_t GetEndError() const = 0;
     virtual const std::string& GetFileName() const = 0;
     virtual const SLTDLibV2::AttributeData& GetAttributeData() const = 0;
+    // What the item is and which object, where the listing tells more than its attributes.
+    virtual SLTDLibV2::MFCEx::ItemKind GetKind() const { return SLTDLibV2::MFCEx::KindFromAttributes(GetAttributeData()); }
+    virtual SLTDLibV2::MFCEx::ItemIdentity GetIdentity() const { return {}; }
 };
 
 std::unique_ptr<AnsiFindBackend> MakeWideFindBackend();
@@ -62,6 +66,9 @@ public:
 
     const std::string& GetFileName() const { return m_backend->GetFileName(); }
     const SLTDLibV2::AttributeData& GetAttributeData() const { return m_backend->GetAttributeData(); }
+    // A symbolic link counts as what it leads to (kDanglingLink when that cannot be reached).
+    SLTDLibV2::MFCEx::ItemKind GetKind() const { return m_backend->GetKind(); }
+    SLTDLibV2::MFCEx::ItemIdentity GetIdentity() const { return m_backend->GetIdentity(); }
     bool IsDots() const { return GetFileName() == "." || GetFileName() == ".."; }
 
 private:

@@ -37,8 +37,8 @@ public:
     void Run() {
         const std::u16string widePath = SLTDLibV2::MFCEx::GetFullPath(WidePath(m_job.m_firstPath));
         // The container is never walked as an input (its temporary file does not exist yet).
-        const std::vector<LegacyInputItem> items =
-            WalkLegacyInputs(m_job.m_inputPaths, {SLTDLibV2::ComparableFullPath(widePath)});
+        const LegacyWalk walked = WalkLegacyInputs(m_job.m_inputPaths, {SLTDLibV2::ComparableFullPath(widePath)});
+        const std::vector<LegacyInputItem>& items = walked.items;
         SLTDLibV2::TemporaryFile temporary(widePath);
         MakeKeys();
         LayOut(items);
@@ -46,6 +46,7 @@ public:
         m_progress.containerPath = m_job.m_firstPath.c_str();
         m_progress.totalSize = m_totalSize;
         m_notifier.Send(LegacyNotify::kEncryptBegin, m_progress);
+        for (const LegacySkippedInput& skipped : walked.skipped) Warn(skipped.path, skipped.warning);
 
         {
             // Closed before the temporary file is moved or deleted.
@@ -135,8 +136,14 @@ private:
         }
     }
 
+    void Warn(const std::string& path, SLTDLibV2::ItemWarning warning) {
+        m_notifier.SendWarning(LegacyItemWarningRecord{m_job.m_firstPath.c_str(), path.c_str(), warning});
+    }
+
     // One CBC stream with the entry id as initial vector: exactly the recorded size is
     // taken from the file (zeros if it has shrunk since), padded with zeros to the block.
+    // A file whose size or last-write time changed while it was read is stored so, with a
+    // warning.
     void WriteFile(CAnsiFile& container, const LegacyInputItem& item, const LegacyEntryRecord& record) {
         const uint64_t size = record.FileSize();
         m_progress.itemPath = item.path.c_str();
@@ -145,10 +152,11 @@ private:
         m_notifier.Send(LegacyNotify::kItemBegin, m_progress);
 
         CAnsiFile source;
-        source.Open(item.path, CAnsiFile::kOpenRead);
+        source.Open(item.path, CAnsiFile::kOpenSource);
         CCrypter crypter;
         SetUpLegacyCrypter(crypter, m_cipher.algorithmId, m_cipher.modeId, m_dataKey);
         SLTDLibV2::SetEntryIv(crypter, record.id);
+        uint64_t sourceBytes = 0;
         for (uint64_t done = 0; done < size;) {
             const size_t count = static_cast<size_t>(std::min<uint64_t>(kPieceSize, size - done));
             size_t got = 0;
@@ -157,6 +165,7 @@ private:
                 if (n == 0) break;
                 got += n;
             }
+            sourceBytes += got;
             const size_t padded = static_cast<size_t>(RoundUp16(count));
             std::memset(m_piece.data() + got, 0, padded - got);
             crypter.Encrypt(m_piece.data(), m_piece.data(), padded, 0);
@@ -165,7 +174,10 @@ private:
             Write(container, m_piece.data(), padded);
             done += count;
         }
+        const bool changed =
+            sourceBytes != size || source.GetLength() != size || source.GetLastWriteTime() != item.data.lastWrite;
         source.Close();
+        if (changed) Warn(item.path, SLTDLibV2::ItemWarning::kChangedWhileRead);
     }
 
     // Writes at the running offset and reports the container bytes written so far.

@@ -1,5 +1,6 @@
 #include "legacy/legacy_input_walker.h"
 
+#include "engine/input_screen.h"
 #include "engine/mfcex/file_system.h"
 #include "engine/path_compare.h"
 #include "legacy/ansi_file.h"
@@ -17,20 +18,38 @@ public:
 
     void WalkInput(const std::string& inputPath) {
         const std::string path = StripTrailingSeparator(inputPath);
+        if (HasLostCharacter(path)) throw UUnicodeUtility::UnrepresentableCharacter;
+        const std::u16string widePath = WidePath(path);
+        m_screen.BeginInput(SLTDLibV2::MFCEx::GetFullPath(widePath));
+        const SLTDLibV2::MFCEx::ItemFacts facts =
+            NamingFailures(path, [&] { return SLTDLibV2::MFCEx::GetItemFacts(widePath); });
+        if (Refused(path, widePath, facts.kind, facts.identity)) return;
         std::string longPath;
         const AttributeData data = CheckedAttributes(path, longPath);
         std::string name = FinalComponent(longPath);
-        Add(std::move(longPath), std::move(name), data, 0);
+        Add(std::move(longPath), std::move(name), data, facts.identity, 0);
     }
 
-    std::vector<LegacyInputItem> Take() { return std::move(m_items); }
+    LegacyWalk Take() { return {std::move(m_items), std::move(m_skipped)}; }
 
 private:
-    void Add(std::string path, std::string name, AttributeData data, uint64_t parentId) {
+    void Add(std::string path, std::string name, AttributeData data, const SLTDLibV2::MFCEx::ItemIdentity& identity,
+             uint64_t parentId) {
         const uint64_t id = m_items.size() + 1;
         if (data.IsDirectory()) data.SetSize(0);
         m_items.push_back(LegacyInputItem{id, parentId, std::move(path), std::move(name), data});
-        if (data.IsDirectory()) WalkFolder(id);
+        if (!data.IsDirectory()) return;
+        m_screen.EnterFolder(identity);
+        WalkFolder(id);
+        m_screen.LeaveFolder();
+    }
+
+    // True (and noted) when the item is left out.
+    bool Refused(const std::string& path, const std::u16string& widePath, SLTDLibV2::MFCEx::ItemKind kind,
+                 const SLTDLibV2::MFCEx::ItemIdentity& identity) {
+        const auto warning = m_screen.Refusal(widePath, kind, identity);
+        if (warning) m_skipped.push_back(LegacySkippedInput{path, *warning});
+        return warning.has_value();
     }
 
     void WalkFolder(uint64_t folderId) {
@@ -48,8 +67,8 @@ private:
             const std::string& name = find.GetFileName();
             if (HasLostCharacter(name)) throw UUnicodeUtility::UnrepresentableCharacter;
             std::string itemPath = JoinAnsiPath(folder, name);
-            if (IsExcluded(itemPath)) continue;
-            Add(std::move(itemPath), name, find.GetAttributeData(), folderId);
+            if (IsExcluded(itemPath) || Refused(itemPath, WidePath(itemPath), find.GetKind(), find.GetIdentity())) continue;
+            Add(std::move(itemPath), name, find.GetAttributeData(), find.GetIdentity(), folderId);
         }
         if (endError != Platform::WinError::kNoMoreFiles) {
             throw CAnsiFileException(static_cast<int32_t>(endError != 0 ? endError : Platform::WinError::kGenFailure), folder);
@@ -65,13 +84,15 @@ private:
     }
 
     const std::vector<std::u16string>& m_excluded;
+    SLTDLibV2::InputScreen m_screen;
     std::vector<LegacyInputItem> m_items;
+    std::vector<LegacySkippedInput> m_skipped;
 };
 
 }  // namespace
 
-std::vector<LegacyInputItem> WalkLegacyInputs(const std::vector<std::string>& inputPaths,
-                                              const std::vector<std::u16string>& excludedPaths) {
+LegacyWalk WalkLegacyInputs(const std::vector<std::string>& inputPaths,
+                            const std::vector<std::u16string>& excludedPaths) {
     Walker walker(excludedPaths);
     for (const std::string& path : inputPaths) walker.WalkInput(path);
     return walker.Take();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/progress_records.h"
 #include "platform/attribute_data.h"
 
 namespace SLTDLibV1 {
@@ -21,12 +22,24 @@ struct LegacyInputItem {
     bool IsFolder() const { return data.IsDirectory(); }
 };
 
+// An input left out of the walk, and why (see SLTDLibV2::InputScreen).
+struct LegacySkippedInput {
+    std::string path;
+    SLTDLibV2::ItemWarning warning;
+};
+
+struct LegacyWalk {
+    std::vector<LegacyInputItem> items;
+    std::vector<LegacySkippedInput> skipped;  // in the order the walk met them
+};
+
 // Walks every input path (one trailing separator removed). Items whose UTF-16 full path is
 // one of excludedPaths (compared as the file system compares names) are left out, so the
-// container being written never swallows itself. A lost character raises
+// container being written never swallows itself. Symbolic links are followed; what
+// InputScreen refuses (FIFOs, sockets, devices, links that lead nowhere or back into the
+// walk, kernel file systems) is left out and listed as skipped. A lost character raises
 // UUnicodeUtility::UnrepresentableCharacter; an item that cannot be examined or a listing
 // that ends with an error raises CAnsiFileException with the path concerned.
-std::vector<LegacyInputItem> WalkLegacyInputs(const std::vector<std::string>& inputPaths,
-                                              const std::vector<std::u16string>& excludedPaths);
+LegacyWalk WalkLegacyInputs(const std::vector<std::string>& inputPaths, const std::vector<std::u16string>& excludedPaths);
 
 }  // namespace SLTDLibV1

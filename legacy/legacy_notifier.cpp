@@ -17,9 +17,13 @@ LegacyNotifier::LegacyNotifier(const NotifyTarget& target, uint32_t message, SLT
                                LegacyThrottles& throttles)
     : m_target(target), m_message(message), m_clock(clock), m_throttles(throttles) {}
 
-void LegacyNotifier::Send(uint32_t type, const LegacyProgressRecord& record) {
-    if (SLTDLibV2::SendNotification(m_target, m_message, type, &record) != 0) throw UOZFile::Cancelled;
+void LegacyNotifier::SendOrCancel(uint32_t type, const void* record) {
+    if (SLTDLibV2::SendNotification(m_target, m_message, type, record) != 0) throw UOZFile::Cancelled;
 }
+
+void LegacyNotifier::Send(uint32_t type, const LegacyProgressRecord& record) { SendOrCancel(type, &record); }
+
+void LegacyNotifier::SendWarning(const LegacyItemWarningRecord& record) { SendOrCancel(LegacyNotify::kItemWarning, &record); }
 
 SLTDLibV2::ProgressThrottle& LegacyNotifier::ThrottleFor(uint32_t type) {
     switch (type) {

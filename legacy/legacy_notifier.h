@@ -8,6 +8,7 @@
 #include "platform/attribute_data.h"
 #include "engine/job_notifier.h"
 #include "engine/notify_target.h"
+#include "engine/progress_records.h"
 
 namespace SLTDLibV1 {
 
@@ -20,6 +21,7 @@ inline constexpr uint32_t kEncryptEnd = 2;      // job-end record
 inline constexpr uint32_t kItemBegin = 3;       // before a file's data
 inline constexpr uint32_t kTotalProgress = 4;   // after each write to the container (throttled)
 inline constexpr uint32_t kItemProgress = 5;    // after each encrypted piece of a file (throttled)
+inline constexpr uint32_t kItemWarning = 6;     // an input left out, or stored while it changed
 inline constexpr uint32_t kDecryptBegin = 11;   // after the index is read
 inline constexpr uint32_t kDecryptEnd = 12;     // job-end record
 inline constexpr uint32_t kEntryBegin = 13;     // before each entry
@@ -36,6 +38,14 @@ struct LegacyProgressRecord {
     uint64_t totalDone = 0;
     uint64_t itemSize = 0;  // encryption: the file's size rounded up to 16
     uint64_t itemDone = 0;
+};
+
+// With notification 6: the current engine's warning with 8-bit paths. The first two fields
+// are those of the progress record.
+struct LegacyItemWarningRecord {
+    const char* containerPath = nullptr;
+    const char* itemPath = nullptr;
+    SLTDLibV2::ItemWarning warning = SLTDLibV2::ItemWarning::kFifo;
 };
 
 // With notification 16.
@@ -69,6 +79,8 @@ public:
 
     // Sends a notification whose non-zero answer cancels the job.
     void Send(uint32_t type, const LegacyProgressRecord& record);
+    // 6; a non-zero answer cancels the job.
+    void SendWarning(const LegacyItemWarningRecord& record);
     // Throttled: 4, 5 or 14. True when it was sent.
     bool SendThrottled(uint32_t type, const LegacyProgressRecord& record);
     // 1 overwrite, 2 overwrite all, 3 skip, 4 skip all; anything else cancels.
@@ -77,6 +89,7 @@ public:
     void JobEnd(uint32_t type, const LegacyJobEndRecord& record);
 
 private:
+    void SendOrCancel(uint32_t type, const void* record);
     SLTDLibV2::ProgressThrottle& ThrottleFor(uint32_t type);
 
     NotifyTarget m_target;

@@ -77,6 +77,11 @@ uint32_t FileHandle::GetLength(uint64_t& length) const {
     return GetLengthNative(length);
 }
 
+uint32_t FileHandle::GetLastWriteTime(FileTime& time) const {
+    if (!IsOpen()) return FailWithOsError(WinError::kInvalidHandle);
+    return GetLastWriteTimeNative(time);
+}
+
 uint32_t FileHandle::SetLength(uint64_t length) {
     if (!IsOpen()) return FailWithOsError(WinError::kInvalidHandle);
     if (length > static_cast<uint64_t>(INT64_MAX)) return FailWithOsError(WinError::kInvalidParameter);

@@ -49,6 +49,8 @@ public:
     // origin beyond kEnd with "invalid parameter".
     uint32_t Seek(int64_t offset, uint32_t origin, uint64_t& position);
     uint32_t GetLength(uint64_t& length) const;
+    // The file's last-write time as the system reports it now.
+    uint32_t GetLastWriteTime(FileTime& time) const;
     // Cuts or extends (with zero bytes) the file; the position moves to length.
     uint32_t SetLength(uint64_t length);
     // As SetLength, but first asks the file system to reserve the room in one piece. Where it
@@ -73,6 +75,7 @@ private:
     uint32_t OpenNative(const std::u16string& path, const FileOpenRequest& request);
     uint32_t SeekNative(int64_t offset, SeekOrigin origin, uint64_t& position);
     uint32_t GetLengthNative(uint64_t& length) const;
+    uint32_t GetLastWriteTimeNative(FileTime& time) const;
     uint32_t SetLengthNative(uint64_t length);
     uint32_t ReserveNative(uint64_t length);
     uint32_t SetTimesNative(const FileTime* creation, const FileTime* lastAccess, const FileTime* lastWrite);

@@ -35,6 +35,9 @@ int OpenFlags(const FileOpenRequest& request) {
         case FileOpenRequest::Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
     }
     if (!request.inheritable) flags |= O_CLOEXEC;
+    // A FIFO opened for reading would wait for a writer: without blocking it opens at once,
+    // and the type check below refuses it.
+    if (request.regularOnly) flags |= O_NONBLOCK;
     return flags;
 }
 
@@ -66,6 +69,10 @@ uint32_t FileHandle::OpenNative(const std::u16string& path, const FileOpenReques
     if (readOnly && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
         close(fd);
         return FailWithOsError(WinError::kAccessDenied);
+    }
+    if (request.regularOnly && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        return FailWithOsError(WinError::kNotSupported);
     }
     m_handle = fd;
     return 0;
@@ -112,6 +119,13 @@ uint32_t FileHandle::GetLengthNative(uint64_t& length) const {
     struct stat info {};
     if (fstat(static_cast<int>(m_handle), &info) != 0) return FailWithErrno();
     length = static_cast<uint64_t>(info.st_size);
+    return 0;
+}
+
+uint32_t FileHandle::GetLastWriteTimeNative(FileTime& time) const {
+    struct stat info {};
+    if (fstat(static_cast<int>(m_handle), &info) != 0) return FailWithErrno();
+    time = FileTimeFromTimestamp(info.st_mtim.tv_sec, static_cast<uint32_t>(info.st_mtim.tv_nsec));
     return 0;
 }
 

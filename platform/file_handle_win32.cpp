@@ -45,6 +45,11 @@ uint32_t FileHandle::OpenNative(const std::u16string& path, const FileOpenReques
     const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), access, share, &security,
                                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastOsFailure();
+    // Pipes and character devices answer reads on their own terms: refused where only a file will do.
+    if (request.regularOnly && GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return FailWithOsError(WinError::kNotSupported);
+    }
     m_handle = reinterpret_cast<intptr_t>(handle);
     return 0;
 }
@@ -85,6 +90,13 @@ uint32_t FileHandle::GetLengthNative(uint64_t& length) const {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(AsHandle(m_handle), &size)) return LastOsFailure();
     length = static_cast<uint64_t>(size.QuadPart);
+    return 0;
+}
+
+uint32_t FileHandle::GetLastWriteTimeNative(FileTime& time) const {
+    FILETIME lastWrite{};
+    if (!GetFileTime(AsHandle(m_handle), nullptr, nullptr, &lastWrite)) return LastOsFailure();
+    time = FileTime{lastWrite.dwLowDateTime, lastWrite.dwHighDateTime};
     return 0;
 }
 

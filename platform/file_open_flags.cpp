@@ -27,6 +27,7 @@ std::optional<FileOpenRequest> DecodeOpenFlags(uint32_t flags) {
     }
     request.inheritable = (flags & kModeNoInherit) == 0;
     request.ownerOnly = (flags & kModeOwnerOnly) != 0;
+    request.regularOnly = (flags & kModeRegularOnly) != 0;
     return request;
 }
 

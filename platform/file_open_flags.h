@@ -24,6 +24,9 @@ inline constexpr uint32_t kModeCreateNew = 0x100000;
 // Ours: a file this creates may be opened by its owner only (POSIX: permissions 0600,
 // whatever the umask allows); Windows gives every new file the access rules of its folder.
 inline constexpr uint32_t kModeOwnerOnly = 0x200000;
+// Ours: open only a regular file. Anything else (a FIFO, a socket, a
+// device) is refused with "not supported" (50) without waiting for a peer to appear.
+inline constexpr uint32_t kModeRegularOnly = 0x400000;
 }  // namespace FileOpenFlag
 
 // Open flags decoded into what the operating system is asked for.
@@ -37,6 +40,7 @@ struct FileOpenRequest {
     Disposition disposition = Disposition::OpenExisting;
     bool inheritable = true;  // child processes inherit the handle
     bool ownerOnly = false;   // a created file is open to its owner only
+    bool regularOnly = false;  // anything but a regular file is refused (kModeRegularOnly)
 
     friend bool operator==(const FileOpenRequest&, const FileOpenRequest&) = default;
 };

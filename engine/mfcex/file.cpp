@@ -83,6 +83,12 @@ uint64_t CFileW::GetLength() const {
     return length;
 }
 
+FileTime CFileW::GetLastWriteTime() const {
+    FileTime time;
+    ThrowFileException(m_file.GetLastWriteTime(time), m_strFileName);
+    return time;
+}
+
 void CFileW::SetFileTime(const FileTime* creation, const FileTime* lastAccess, const FileTime* lastWrite) {
     ThrowFileException(m_file.SetTimes(creation, lastAccess, lastWrite), m_strFileName);
 }

@@ -30,6 +30,9 @@ public:
         modeCreateNew = Platform::FileOpenFlag::kModeCreateNew,
         // Ours: a file this creates is open to its owner only (POSIX 0600; no effect on Windows).
         modeOwnerOnly = Platform::FileOpenFlag::kModeOwnerOnly,
+        // Ours: only a regular file opens; a FIFO, socket or device fails with OS error 50
+        // at once instead of waiting for a peer.
+        modeRegularOnly = Platform::FileOpenFlag::kModeRegularOnly,
     };
     enum SeekPosition : uint32_t { begin = 0, current = 1, end = 2 };
 
@@ -72,6 +75,8 @@ public:
     // SetLength alone; running out of room fails here instead of at a later write.
     void Allocate(uint64_t newLength);
     virtual uint64_t GetLength() const;
+    // The last-write time the system reports for the open file now.
+    FileTime GetLastWriteTime() const;
     // Sets the given times; a null pointer leaves that time alone. POSIX cannot set a
     // creation time: it is ignored there.
     virtual void SetFileTime(const FileTime* creation, const FileTime* lastAccess, const FileTime* lastWrite);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/mfcex/item_kind.h"
 #include "platform/attribute_data.h"
 
 namespace SLTDLibV2::MFCEx {
@@ -55,6 +56,10 @@ public:
     const AttributeData& GetAttributeData() const { return m_current.data; }
     // The POSIX permission bits (mode & 07777); none on Windows, which keeps none.
     const std::optional<uint32_t>& GetPermissions() const { return m_current.permissions; }
+    // What the item is (a symbolic link is followed; one that leads nowhere is
+    // kDanglingLink) and, where the system tells, which object it is.
+    ItemKind GetKind() const { return m_current.kind; }
+    const ItemIdentity& GetIdentity() const { return m_current.identity; }
     uint64_t GetLength() const { return m_current.data.Size(); }
     bool MatchesMask(uint32_t mask) const { return (m_current.data.attributes & mask) != 0; }
     bool IsDirectory() const { return MatchesMask(Attr::kDirectory); }
@@ -68,6 +73,8 @@ public:
         std::u16string name;
         AttributeData data;
         std::optional<uint32_t> permissions;
+        ItemKind kind = ItemKind::kFile;
+        ItemIdentity identity;
     };
 private:
     // The system's search, implemented by each platform's backend.

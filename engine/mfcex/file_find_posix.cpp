@@ -93,17 +93,16 @@ uint32_t CFileFindW::NextItem(Search& search, Item& item) {
         if (!matchAll && !Matches(*name, search.m_pattern)) continue;
 
         struct statx st {};
-        const int folderFd = dirfd(search.m_dir);
-        if (statx(folderFd, entry->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0 &&
-            statx(folderFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
+        if (const int error = ExamineItem(dirfd(search.m_dir), entry->d_name, st, item.kind)) {
             // Gone since it was listed: leave it out. Any other failure (a folder that may
             // be listed but not entered) ends the listing, so no item is dropped unnoticed.
-            if (errno == ENOENT) continue;
-            return Platform::FailWithOsError(Platform::WindowsErrorFromErrno(errno));
+            if (error == ENOENT) continue;
+            return Platform::FailWithOsError(Platform::WindowsErrorFromErrno(error));
         }
         item.name = std::move(*name);
         item.data = AttributeDataFromStat(st, item.name);
         item.permissions = PermissionsFromStat(st);
+        item.identity = IdentityFromStat(st);
         return 0;
     }
 }

@@ -25,6 +25,7 @@ CFileFindW::Item ItemFrom(const WIN32_FIND_DATAW& found) {
         item.data.sizeHigh = found.nFileSizeHigh;
         item.data.sizeLow = found.nFileSizeLow;
     }
+    item.kind = KindFromAttributes(item.data);
     return item;
 }
 

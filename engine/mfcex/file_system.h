@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/mfcex/item_kind.h"
 #include "platform/attribute_data.h"
 
 namespace SLTDLibV2::MFCEx {
@@ -19,6 +20,22 @@ AttributeData GetAttributeData(const std::u16string& path);
 bool TryGetAttributeData(const std::u16string& path, AttributeData& data);
 // The item's POSIX permission bits (mode & 07777); none on Windows, which keeps none.
 std::optional<uint32_t> GetPermissions(const std::u16string& path);
+// The attribute data with the item's kind and identity. A symbolic link is followed; one
+// whose target cannot be reached is kDanglingLink (with the link's own data) instead of a
+// failure. On Windows the kind comes from the attributes and the identity is unknown.
+struct ItemFacts {
+    AttributeData data;
+    ItemKind kind = ItemKind::kFile;
+    ItemIdentity identity;
+};
+ItemFacts GetItemFacts(const std::u16string& path);
+// The identity of what path leads to; unknown when it cannot be examined (never throws).
+ItemIdentity GetItemIdentity(const std::u16string& path);
+// True when path lies on a file system of kernel interfaces (Linux proc, sysfs and their
+// kind), whose files report sizes that say nothing of their contents; never throws, and
+// false on Windows.
+bool IsOnKernelFileSystem(const std::u16string& path);
+
 // Sets the attribute word. POSIX keeps only the read-only bit: set, it removes every
 // write permission; clear, it gives the owner write permission back. Given permission bits,
 // POSIX gives the item exactly those instead, whatever the attribute word says; Windows

@@ -1,6 +1,8 @@
 // File-system operations on POSIX calls.
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,6 +81,43 @@ std::optional<uint32_t> GetPermissions(const std::u16string& path) {
     struct statx st {};
     ThrowFileException(StatPath(native, st), path);
     return PermissionsFromStat(st);
+}
+
+ItemFacts GetItemFacts(const std::u16string& path) {
+    const std::string native = NativeOrThrow(path);
+    ItemFacts facts;
+    struct statx st {};
+    if (const int error = ExamineItem(AT_FDCWD, native.c_str(), st, facts.kind)) {
+        ThrowFileException(Platform::FailWithErrnoForPath(error, native), path);
+    }
+    facts.data = AttributeDataFromStat(st, FinalComponent(path));
+    facts.identity = IdentityFromStat(st);
+    return facts;
+}
+
+ItemIdentity GetItemIdentity(const std::u16string& path) {
+    const auto native = NativePath(path);
+    struct statx st {};
+    if (!native || StatPath(*native, st) != 0) return {};
+    return IdentityFromStat(st);
+}
+
+bool IsOnKernelFileSystem(const std::u16string& path) {
+    const auto native = NativePath(path);
+    struct statfs info {};
+    if (!native || statfs(native->c_str(), &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+        case BPF_FS_MAGIC:
+        case PSTOREFS_MAGIC: return true;
+        default: return false;
+    }
 }
 
 void SetAttributes(const std::u16string& path, uint32_t attributes, std::optional<uint32_t> permissions) {

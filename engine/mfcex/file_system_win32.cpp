@@ -34,6 +34,19 @@ bool TryGetAttributeData(const std::u16string& path, AttributeData& data) { retu
 
 std::optional<uint32_t> GetPermissions(const std::u16string& /*path*/) { return std::nullopt; }
 
+ItemFacts GetItemFacts(const std::u16string& path) {
+    ItemFacts facts;
+    facts.data = GetAttributeData(path);
+    facts.kind = KindFromAttributes(facts.data);
+    return facts;
+}
+
+// The attribute data names no object; finding one would cost a handle per folder.
+ItemIdentity GetItemIdentity(const std::u16string& /*path*/) { return {}; }
+
+// Windows exposes no kernel interfaces as folders of files.
+bool IsOnKernelFileSystem(const std::u16string& /*path*/) { return false; }
+
 void SetAttributes(const std::u16string& path, uint32_t attributes, std::optional<uint32_t> /*permissions*/) {
     if (!SetFileAttributesW(Wide(path), attributes)) ThrowFileException(Platform::LastOsFailure(), path);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/mfcex/item_kind.h"
 #include "platform/attribute_data.h"
 
 namespace SLTDLibV2::MFCEx::PosixSupport {
@@ -22,6 +23,14 @@ std::optional<std::string> NativePath(const std::u16string& path);
 
 // statx of a path (following links); 0 or the recorded Windows error.
 uint32_t StatPath(const std::string& nativePath, struct statx& out);
+
+// statx of name (relative to folderFd, or AT_FDCWD), following a symbolic link; a link whose
+// target cannot be reached (missing, or a loop of links) is examined itself and its kind is
+// kDanglingLink. 0 or the errno value of the failure.
+int ExamineItem(int folderFd, const char* name, struct statx& out, ItemKind& kind);
+
+// The identity of an item with the given stat data.
+ItemIdentity IdentityFromStat(const struct statx& st);
 
 // The attribute record of an item with the given stat data and final name component.
 AttributeData AttributeDataFromStat(const struct statx& st, std::u16string_view name);

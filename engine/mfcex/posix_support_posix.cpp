@@ -1,6 +1,7 @@
 #include "engine/mfcex/posix_support.h"
 
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,7 +24,35 @@ std::optional<std::u16string> CurrentFolder() {
     return Platform::ToUtf16(buffer.data());
 }
 
+constexpr unsigned kStatMask = STATX_BASIC_STATS | STATX_BTIME;
+
+// A link that could not be followed for another reason (no permission on the way) is taken
+// for a file: opening it names the real failure.
+ItemKind KindFromMode(mode_t mode) {
+    if (S_ISDIR(mode)) return ItemKind::kFolder;
+    if (S_ISFIFO(mode)) return ItemKind::kFifo;
+    if (S_ISSOCK(mode)) return ItemKind::kSocket;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return ItemKind::kDevice;
+    return ItemKind::kFile;
+}
+
 }  // namespace
+
+int ExamineItem(int folderFd, const char* name, struct statx& out, ItemKind& kind) {
+    if (statx(folderFd, name, 0, kStatMask, &out) == 0) {
+        kind = KindFromMode(out.stx_mode);
+        return 0;
+    }
+    const int followError = errno;
+    if (statx(folderFd, name, AT_SYMLINK_NOFOLLOW, kStatMask, &out) != 0) return errno;
+    const bool unreachable = followError == ENOENT || followError == ENOTDIR || followError == ELOOP;
+    kind = S_ISLNK(out.stx_mode) && unreachable ? ItemKind::kDanglingLink : KindFromMode(out.stx_mode);
+    return 0;
+}
+
+ItemIdentity IdentityFromStat(const struct statx& st) {
+    return ItemIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, true};
+}
 
 std::optional<std::u16string> FullPath(const std::u16string& path) {
     if (path.empty()) return std::nullopt;
@@ -63,7 +92,7 @@ std::optional<std::string> NativePath(const std::u16string& path) {
 }
 
 uint32_t StatPath(const std::string& nativePath, struct statx& out) {
-    if (statx(AT_FDCWD, nativePath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &out) != 0) {
+    if (statx(AT_FDCWD, nativePath.c_str(), 0, kStatMask, &out) != 0) {
         return Platform::FailWithErrnoForPath(errno, nativePath);
     }
     return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -492,14 +493,19 @@ TEST_F(EncryptPipelineTest, ContainerInsideTheFolderBeingEncryptedIsNotSwallowed
     }
 }
 
-TEST_F(EncryptPipelineTest, FilesThatChangeSizeAfterLayoutStoreExactlyTheirRecordedSize) {
+TEST_F(EncryptPipelineTest, FilesThatChangeSizeAfterLayoutStoreExactlyTheirRecordedSizeWithAWarning) {
     const std::u16string shrinks = temp.Join(u"shrinks.bin"), grows = temp.Join(u"grows.bin");
+    const std::u16string steady = temp.Join(u"steady.bin"), grewFromEmpty = temp.Join(u"was empty.bin");
+    const std::u16string rewritten = temp.Join(u"rewritten.bin");  // same size, new contents and time
     const Bytes shrinkData = Pattern(kBuffer + 5000, 17), growData = Pattern(3000, 18);
     for (const bool compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "plain");
         WriteFile(shrinks, shrinkData);
         WriteFile(grows, growData);
-        JobPlan plan = Plan({shrinks, grows});
+        WriteFile(steady, growData);
+        WriteFile(grewFromEmpty, {});
+        WriteFile(rewritten, growData);
+        JobPlan plan = Plan({shrinks, grows, steady, grewFromEmpty, rewritten});
         plan.compress = compress;
         runner.onNote = [&](const Note& note) {
             if (note.type != kItemBegin) return;
@@ -509,8 +515,22 @@ TEST_F(EncryptPipelineTest, FilesThatChangeSizeAfterLayoutStoreExactlyTheirRecor
                 longer.resize(longer.size() + 500, 0xEE);
                 WriteFile(grows, longer);
             }
+            if (note.itemPath == grewFromEmpty) WriteFile(grewFromEmpty, Pattern(10, 19));
+            if (note.itemPath == rewritten) {
+                const auto before = std::filesystem::last_write_time(std::filesystem::path(rewritten));
+                WriteFile(rewritten, Pattern(growData.size(), 20));
+                std::filesystem::last_write_time(std::filesystem::path(rewritten), before + std::chrono::hours(1));
+            }
         };
-        ExpectSuccess(runner.Run(plan));
+        const JobOutcome outcome = runner.Run(plan);
+        ExpectSuccess(outcome);
+        std::vector<std::u16string> warned;
+        for (const Note& note : outcome.notes) {
+            if (note.type != SLTDLibV2::Notify::kItemWarning) continue;
+            EXPECT_EQ(note.warning, static_cast<uint32_t>(SLTDLibV2::ItemWarning::kChangedWhileRead));
+            warned.push_back(note.itemPath);
+        }
+        EXPECT_EQ(warned, (std::vector<std::u16string>{shrinks, grows, grewFromEmpty, rewritten}));
         const Container c = InspectWithPassword(plan.container, plan.password);
         ExpectSoundLayout(c);
         Bytes expected(shrinkData.begin(), shrinkData.begin() + 1234);
@@ -518,6 +538,9 @@ TEST_F(EncryptPipelineTest, FilesThatChangeSizeAfterLayoutStoreExactlyTheirRecor
         EXPECT_EQ(c.records.at(0).size, shrinkData.size());
         EXPECT_EQ(Contents(c, c.records.at(0)), expected);
         EXPECT_EQ(Contents(c, c.records.at(1)), growData);
+        EXPECT_EQ(Contents(c, c.records.at(2)), growData);
+        EXPECT_EQ(c.records.at(3).size, 0u);
+        EXPECT_EQ(Contents(c, c.records.at(4)), Pattern(growData.size(), 20)) << "what was read is stored";
     }
     runner.onNote = nullptr;
 }

@@ -147,6 +147,7 @@ struct Note {
     uint64_t itemSize = 0;
     uint64_t itemBytesDone = 0;
     int32_t success = -1;  // job end only
+    uint32_t warning = 0;  // item warnings only
 };
 
 struct JobOutcome {
@@ -207,6 +208,11 @@ private:
             const auto* r = reinterpret_cast<const JobEndRecord*>(lParam);
             note.success = r->success;
             note.containerPath = Text(r->containerPath);
+        } else if (note.type == Notify::kItemWarning) {
+            const auto* r = reinterpret_cast<const ItemWarningRecord*>(lParam);
+            note.containerPath = Text(r->containerPath);
+            note.itemPath = Text(r->itemPath);
+            note.warning = static_cast<uint32_t>(r->warning);
         } else {
             const auto* r = reinterpret_cast<const EncryptProgressRecord*>(lParam);
             note.containerPath = Text(r->containerPath);

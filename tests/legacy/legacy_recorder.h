@@ -22,6 +22,7 @@ struct Seen {
     uint64_t totalSize = 0, totalDone = 0, itemSize = 0, itemDone = 0;
     int32_t success = -1;  // 2 and 12
     SLTDLibV2::AttributeData existing, stored;  // 16
+    uint32_t warning = 0;  // 6
 };
 
 class LegacyRecorder {
@@ -70,6 +71,11 @@ private:
             const auto* r = reinterpret_cast<const SLTDLibV1::LegacyJobEndRecord*>(lParam);
             s.success = r->success;
             s.containerPath = Text(r->containerPath);
+        } else if (s.type == SLTDLibV1::LegacyNotify::kItemWarning) {
+            const auto* r = reinterpret_cast<const SLTDLibV1::LegacyItemWarningRecord*>(lParam);
+            s.containerPath = Text(r->containerPath);
+            s.itemPath = Text(r->itemPath);
+            s.warning = static_cast<uint32_t>(r->warning);
         } else if (s.type == 16) {
             const auto* r = reinterpret_cast<const SLTDLibV1::LegacyOverwriteQuestion*>(lParam);
             s.itemPath = Text(r->targetPath);

@@ -2,6 +2,9 @@
 // and read-only files; refusals, cancellation, notifications and the folder rules.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_system.h"
 #include "legacy/legacy_engine_api.h"
@@ -189,6 +192,43 @@ TEST_F(LegacyRoundTripTest, TheContainerIsNeverWalkedIntoItself) {
         for (const ParsedRecord& r : ParseContainer(ReadBytes(inside), "pw").records) names.push_back(r.name);
         EXPECT_EQ(names, (std::vector<std::string>{"d", "a"}));
     }
+}
+
+TEST_F(LegacyRoundTripTest, FilesThatChangeSizeBeforeTheyAreReadKeepTheirRecordedSizeWithAWarning) {
+    const std::string shrinkData = Pattern(20000, 3), growData = Pattern(50, 4);
+    WriteFile(At("shrinks"), shrinkData);
+    WriteFile(At("grows"), growData);
+    WriteFile(At("steady"), growData);
+    WriteFile(At("rewritten"), growData);
+    LegacyRecorder recorder;
+    recorder.during[SLTDLibV1::LegacyNotify::kItemBegin] = [&] {
+        const std::string& item = recorder.seen.back().itemPath;
+        if (item == At("shrinks").ansi) WriteFile(At("shrinks"), shrinkData.substr(0, 100));
+        if (item == At("grows").ansi) WriteFile(At("grows"), growData + "more");
+        if (item == At("rewritten").ansi) {
+            // The same size, other contents and a later time.
+            const auto before = std::filesystem::last_write_time(FsPath(At("rewritten")));
+            WriteFile(At("rewritten"), Pattern(growData.size(), 5));
+            std::filesystem::last_write_time(FsPath(At("rewritten")), before + std::chrono::hours(1));
+        }
+    };
+    ASSERT_EQ(Encrypt({At("shrinks"), At("grows"), At("steady"), At("rewritten")}), 0) << GetLast();
+
+    const std::vector<Seen> warnings = recorder.OfType(SLTDLibV1::LegacyNotify::kItemWarning);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0].itemPath, At("shrinks").ansi);
+    EXPECT_EQ(warnings[1].itemPath, At("grows").ansi);
+    EXPECT_EQ(warnings[2].itemPath, At("rewritten").ansi);
+    for (const Seen& s : warnings) {
+        EXPECT_EQ(s.containerPath, Container().ansi);
+        EXPECT_EQ(s.warning, static_cast<uint32_t>(SLTDLibV2::ItemWarning::kChangedWhileRead));
+    }
+    const ParsedContainer parsed = ParseContainer(ReadBytes(Container()), "pw");
+    ASSERT_EQ(parsed.records.size(), 4u);
+    EXPECT_EQ(parsed.records[0].contents, shrinkData.substr(0, 100) + std::string(shrinkData.size() - 100, '\0'));
+    EXPECT_EQ(parsed.records[1].contents, growData);
+    EXPECT_EQ(parsed.records[2].contents, growData);
+    EXPECT_EQ(parsed.records[3].contents, Pattern(growData.size(), 5));
 }
 
 TEST_F(LegacyRoundTripTest, NotificationsCarryTheJobsProgress) {

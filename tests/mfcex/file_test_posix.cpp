@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -168,6 +169,69 @@ TEST(FileWPosix, FoldersAreNotOpenedAsFiles) {
         EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kAccessDenied));
     }
     EXPECT_TRUE(MFCEx::IsDirectory(folder.Path())) << "not truncated or replaced";
+}
+
+// A source that turns out to be a FIFO or device fails at once instead of waiting for a
+// writer; without the flag such files open as before.
+TEST(FileWPosix, RegularOnlyRefusesWhatIsNoRegularFileWithoutWaiting) {
+    TempFolder folder;
+    const std::u16string fifo = folder.Join(u"fifo"), plain = folder.Join(u"plain.txt");
+    ASSERT_EQ(mkfifo(std::filesystem::path(fifo).c_str(), 0600), 0);
+    TestSupport::WriteFileBytes(plain, "x");
+    constexpr uint32_t kSource = CFileW::modeRead | CFileW::shareDenyWrite | CFileW::modeRegularOnly;
+    for (const std::u16string& path : {fifo, std::u16string(u"/dev/null")}) {
+        SCOPED_TRACE(std::filesystem::path(path).string());
+        CFileExceptionW error;
+        CFileW file;
+        EXPECT_FALSE(file.Open(path, kSource, &error));
+        EXPECT_EQ(error.m_lOsError, static_cast<int32_t>(WinError::kNotSupported));
+    }
+    CFileW source;
+    EXPECT_TRUE(source.Open(plain, kSource));
+    CFileW device;
+    EXPECT_TRUE(device.Open(u"/dev/null", CFileW::modeRead | CFileW::shareDenyWrite));
+}
+
+// A listing and a single look tell what each item is; links count as what they lead to.
+TEST(FileWPosix, ItemsReportTheirKindAndLinksTheIdentityOfTheirTarget) {
+    TempFolder folder;
+    const auto native = [&](const char16_t* name) { return std::filesystem::path(folder.Join(name)); };
+    TestSupport::WriteFileBytes(folder.Join(u"file"), "x");
+    ASSERT_TRUE(MFCEx::CreateFolder(folder.Join(u"sub")));
+    ASSERT_EQ(mkfifo(native(u"fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("missing", native(u"dangling"));
+    std::filesystem::create_symlink("sub", native(u"sub link"));
+    std::filesystem::create_symlink("file", native(u"file link"));
+    const std::map<std::u16string, MFCEx::ItemKind> expected = {
+        {u"file", MFCEx::ItemKind::kFile},      {u"sub", MFCEx::ItemKind::kFolder},
+        {u"fifo", MFCEx::ItemKind::kFifo},      {u"dangling", MFCEx::ItemKind::kDanglingLink},
+        {u"sub link", MFCEx::ItemKind::kFolder}, {u"file link", MFCEx::ItemKind::kFile},
+    };
+    std::map<std::u16string, MFCEx::ItemKind> listed;
+    std::map<std::u16string, MFCEx::ItemIdentity> identities;
+    CFileFindW find;
+    bool more = find.FindFile(folder.Join(u"*"));
+    while (more) {
+        more = find.FindNextFile();
+        if (find.IsDots()) continue;
+        listed[find.GetFileName()] = find.GetKind();
+        identities[find.GetFileName()] = find.GetIdentity();
+        const MFCEx::ItemFacts facts = MFCEx::GetItemFacts(find.GetFilePath());
+        EXPECT_EQ(facts.kind, find.GetKind());
+        EXPECT_EQ(facts.identity, find.GetIdentity());
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(identities[u"sub"].known);
+    EXPECT_EQ(identities[u"sub link"], identities[u"sub"]);
+    EXPECT_EQ(identities[u"file link"], identities[u"file"]);
+    EXPECT_NE(identities[u"file"], identities[u"sub"]);
+    EXPECT_EQ(MFCEx::GetItemIdentity(folder.Join(u"sub")), identities[u"sub"]);
+    EXPECT_FALSE(MFCEx::GetItemIdentity(folder.Join(u"dangling")).known);
+    EXPECT_THROW(MFCEx::GetItemFacts(folder.Join(u"absent")), CFileExceptionW);
+    EXPECT_FALSE(MFCEx::IsOnKernelFileSystem(folder.Path()));
+    if (std::filesystem::exists("/proc/self")) {
+        EXPECT_TRUE(MFCEx::IsOnKernelFileSystem(u"/proc/self"));
+    }
 }
 
 // Reading a file to copy it does not count as an access: its last-access time stays.

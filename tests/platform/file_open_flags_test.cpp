@@ -8,7 +8,8 @@ using namespace Platform::FileOpenFlag;
 using Platform::FileOpenRequest;
 using Disposition = FileOpenRequest::Disposition;
 
-FileOpenRequest Request(bool read, bool write, bool shareRead, bool shareWrite, Disposition disposition, bool inheritable) {
+FileOpenRequest Request(bool read, bool write, bool shareRead, bool shareWrite, Disposition disposition, bool inheritable,
+                        bool regularOnly = false) {
     FileOpenRequest request;
     request.read = read;
     request.write = write;
@@ -16,6 +17,7 @@ FileOpenRequest Request(bool read, bool write, bool shareRead, bool shareWrite, 
     request.shareWrite = shareWrite;
     request.disposition = disposition;
     request.inheritable = inheritable;
+    request.regularOnly = regularOnly;
     return request;
 }
 
@@ -43,6 +45,8 @@ TEST(FileOpenFlags, DecodeIntoTheSystemRequest) {
              r.ownerOnly = true;
              return r;
          }()},
+        {"source read, regular files only", kModeRead | kShareDenyWrite | kModeRegularOnly,
+         Request(true, false, true, false, Disposition::OpenExisting, true, true)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

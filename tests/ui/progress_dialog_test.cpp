@@ -57,6 +57,35 @@ TEST(EncryptProgressDialog, LegacyReportsMoveOneBarEach) {
     EXPECT_EQ(dialog.samples, expected);
 }
 
+// Warnings about inputs (a report type the dialogs do not show) leave the bars as they were
+// and get the usual reply, from either engine.
+TEST(EncryptProgressDialog, InputWarningsChangeNothingAndAreRepliedToAsAnyOtherReport) {
+    const SLTDLibV2::EncryptProgressRecord item{u"C:\\out.lock", u"C:\\a.txt", 100, 40, 80, 20};
+    const SLTDLibV2::ItemWarningRecord warned{u"C:\\out.lock", u"C:\\pipe", SLTDLibV2::ItemWarning::kFifo};
+    const SLTDLibV2::JobEndRecord end{1, u"C:\\out.lock"};
+    std::vector<intptr_t> replies;
+    auto engine = std::make_unique<ScriptedEngine>(
+        true, std::vector<ScriptedReport>{{3, &item}, {SLTDLibV2::Notify::kItemWarning, &warned}, {2, &end}}, replies);
+    RecordingEncryptDialog dialog(std::move(engine), nullptr);
+    const RunOutcome outcome = RunUnattended(dialog);
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(dialog.samples, (std::vector<BarSample>{{3, 40, 25}, {6, 40, 25}, {2, 40, 25}}));
+    EXPECT_EQ(replies, (std::vector<intptr_t>{0, 0, 0}));
+
+    const SLTDLibV1::LegacyProgressRecord legacyItem{"C:\\out.lock", "C:\\a.txt", 1000, 100, 400, 0};
+    const SLTDLibV1::LegacyItemWarningRecord legacyWarned{"C:\\out.lock", "C:\\a.txt",
+                                                          SLTDLibV2::ItemWarning::kSocket};
+    std::vector<intptr_t> legacyReplies;
+    auto legacyEngine = std::make_unique<ScriptedEngine>(
+        false, std::vector<ScriptedReport>{{3, &legacyItem}, {SLTDLibV1::LegacyNotify::kItemWarning, &legacyWarned}},
+        legacyReplies);
+    RecordingEncryptDialog legacyDialog(std::move(legacyEngine), nullptr);
+    EXPECT_EQ(RunUnattended(legacyDialog).failure, "");
+    EXPECT_EQ(legacyDialog.samples, (std::vector<BarSample>{{3, 10, 0}, {6, 10, 0}}));
+    EXPECT_EQ(legacyReplies, (std::vector<intptr_t>{0, 0}));
+}
+
 // The job is held before its first report until the test has pressed Cancel, so every
 // report sees the request; the dialog stays until the engine has finished.
 TEST(DecryptProgressDialog, CancelMakesEveryLaterReplyMinusOneAndTheDialogStays) {
