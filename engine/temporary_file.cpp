@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/attribute_data.h"
+#include "engine/mfcex/file_exception.h"
 #include "engine/mfcex/file_system.h"
 #include "engine/oz_file_error.h"
 #include "platform/os_error.h"
@@ -37,7 +38,7 @@ bool IsFreeName(const std::u16string& path) {
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(std::u16string target) : m_target(std::move(target)) {
+TemporaryFile::TemporaryFile(std::u16string target, MFCEx::MoveSync sync) : m_target(std::move(target)), m_sync(sync) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::u16string suffix = RandomSuffix();
         if (suffix.empty()) break;
@@ -49,17 +50,27 @@ TemporaryFile::TemporaryFile(std::u16string target) : m_target(std::move(target)
     throw UOZFile::InternalError;
 }
 
+void TemporaryFile::Open(MFCEx::CFileW& file) {
+    using MFCEx::CFileW;
+    MFCEx::CFileExceptionW error;
+    if (!file.Open(m_path, CFileW::modeCreateNew | CFileW::modeReadWrite | CFileW::shareDenyWrite, &error)) {
+        error.m_strFileName = m_target;
+        throw error;
+    }
+    file.ReportAs(m_target);
+}
+
 TemporaryFile::~TemporaryFile() {
     if (!m_committed) MFCEx::RemoveFile(m_path);
 }
 
 void TemporaryFile::CommitOver() {
-    MFCEx::MoveReplacing(m_path, m_target);
+    MFCEx::MoveReplacing(m_path, m_target, m_sync);
     m_committed = true;
 }
 
 void TemporaryFile::CommitNew() {
-    MFCEx::MoveWithoutReplacing(m_path, m_target);
+    MFCEx::MoveWithoutReplacing(m_path, m_target, m_sync);
     m_committed = true;
 }
 

@@ -4,6 +4,9 @@
 // at the target path nor disturbs a file already there.
 #include <string>
 
+#include "engine/mfcex/file.h"
+#include "engine/mfcex/file_system.h"
+
 namespace SLTDLibV2 {
 
 // What a commit does with a file found at the target.
@@ -13,17 +16,22 @@ class TemporaryFile {
 public:
     // Chooses a name that does not exist yet in the target's folder: the target path
     // followed by ".~" and 12 random hexadecimal digits. Nothing is created here.
-    // Throws UOZFile::InternalError when no free name can be found.
-    explicit TemporaryFile(std::u16string target);
-    // Deletes the temporary file unless it was committed. Close any file object open on
+    // Throws UOZFile::InternalError when no free name can be found. A commit is written
+    // through to the device as `sync` says.
+    explicit TemporaryFile(std::u16string target, MFCEx::MoveSync sync = MFCEx::MoveSync::kWriteThrough);
+    // Deletes the temporary file unless it was committed. Close the file object opened on
     // it first (Windows cannot delete or move an open file).
     ~TemporaryFile();
 
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    const std::u16string& Path() const { return m_path; }
     const std::u16string& Target() const { return m_target; }
+
+    // Creates the temporary file and opens it in `file` for reading and writing (others may
+    // read it meanwhile). Failures here and of the open file name the target: the user knows
+    // the file by that name, never by the temporary one. Throws MFCEx::CFileExceptionW.
+    void Open(MFCEx::CFileW& file);
 
     // Moves the (closed) temporary file onto the target, replacing a file there.
     // Throws MFCEx::CFileExceptionW naming the target on failure; the temporary file is
@@ -40,6 +48,7 @@ public:
 private:
     std::u16string m_target;
     std::u16string m_path;
+    MFCEx::MoveSync m_sync;
     bool m_committed = false;
 };
 

@@ -82,7 +82,10 @@ public:
     void Abort();
 
     bool IsOpen() const { return m_file.IsOpen(); }
-    // The full path the file was opened by.
+    // From now on failures name path, and GetFilePath gives it: a temporary file reports
+    // the file it stands for.
+    void ReportAs(const std::u16string& path) { m_strFileName = path; }
+    // The full path the file was opened by (or the one given to ReportAs).
     const std::u16string& GetFilePath() const { return m_strFileName; }
 
 private:

@@ -157,15 +157,15 @@ bool RemoveFile(const std::u16string& path) {
     return true;
 }
 
-void MoveReplacing(const std::u16string& from, const std::u16string& to) {
+void MoveReplacing(const std::u16string& from, const std::u16string& to, MoveSync sync) {
     const std::string nativeFrom = NativeOrThrow(from);
     const std::string nativeTo = NativeOrThrow(to);
     // rename replaces the target whatever its permissions: only the folder's matter.
     if (rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, nativeTo), to);
-    SyncFolderOf(nativeTo);
+    if (sync == MoveSync::kWriteThrough) SyncFolderOf(nativeTo);
 }
 
-void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to) {
+void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to, MoveSync sync) {
     const std::string nativeFrom = NativeOrThrow(from);
     const std::string nativeTo = NativeOrThrow(to);
     if (!RenameWithoutReplacing(nativeFrom, nativeTo)) {
@@ -173,7 +173,7 @@ void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to) 
         if (error == EEXIST) ThrowFileException(Platform::FailWithOsError(Platform::WinError::kFileExists), to);
         ThrowFileException(Platform::FailWithErrnoForPath(error, nativeTo), to);
     }
-    SyncFolderOf(nativeTo);
+    if (sync == MoveSync::kWriteThrough) SyncFolderOf(nativeTo);
 }
 
 }  // namespace SLTDLibV2::MFCEx
