@@ -192,6 +192,7 @@ ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
         job.password = &password;
     }
 
+    NoteStaleTemporaryFiles(containerFile.parent_path().u16string());
     if (legacy) return CreateLegacyContainer(job, ShowProgress(parsed));
     return RunJob(job, container, ShowProgress(parsed));
 }

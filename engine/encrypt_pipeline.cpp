@@ -70,9 +70,15 @@ public:
 
         // Declared after the temporary file: closed before the guard deletes or moves it.
         CFileW container;
-        CreateContainer(container, temporary);
-        WriteContainer(container, items);
-        container.Close();
+        try {
+            CreateContainer(container, temporary);
+            WriteContainer(container, items);
+            container.Close();
+        } catch (MFCEx::CFileExceptionW& error) {
+            // The container is named as the caller gave its path.
+            if (error.m_strFileName == temporary.Target()) error.m_strFileName = m_job.m_firstPath;
+            throw;
+        }
         temporary.Commit(m_existing);
     }
 

@@ -1,7 +1,9 @@
 #pragma once
-// A file written under a temporary name beside its target and moved onto the target only
-// when the work succeeded, so that a failed or cancelled job never leaves a partial file
-// at the target path nor disturbs a file already there.
+// A file written beside its target and moved onto the target only when the work succeeded,
+// so that a failed or cancelled job never leaves a partial file at the target path nor
+// disturbs a file already there. On Linux the file has no name until then where the file
+// system allows, so even a killed process leaves nothing behind; elsewhere it has a
+// temporary name that a later run can recognise (see temporary_name.h).
 #include <string>
 
 #include "engine/mfcex/file.h"
@@ -14,8 +16,8 @@ enum class ExistingTarget { kReplace, kKeep };
 
 class TemporaryFile {
 public:
-    // Chooses a name that does not exist yet in the target's folder: the target path
-    // followed by ".~" and 12 random hexadecimal digits. Nothing is created here.
+    // Chooses a temporary name that does not exist yet in the target's folder (see
+    // temporary_name.h). Nothing is created here.
     // Throws UOZFile::InternalError when no free name can be found. A commit is written
     // through to the device as `sync` says.
     explicit TemporaryFile(std::u16string target, MFCEx::MoveSync sync = MFCEx::MoveSync::kWriteThrough);
@@ -28,12 +30,14 @@ public:
 
     const std::u16string& Target() const { return m_target; }
 
-    // Creates the temporary file and opens it in `file` for reading and writing (others may
-    // read it meanwhile). Failures here and of the open file name the target: the user knows
-    // the file by that name, never by the temporary one. Throws MFCEx::CFileExceptionW.
+    // Creates the temporary file (on Linux, one without a name where the file system
+    // allows) and opens it in `file` for reading and writing (others may read it
+    // meanwhile). Failures here and of the open file name the target: the user knows the
+    // file by that name, never by the temporary one. Throws MFCEx::CFileExceptionW.
     void Open(MFCEx::CFileW& file);
 
-    // Moves the (closed) temporary file onto the target, replacing a file there.
+    // Moves the (closed) temporary file onto the target, replacing a file there (a file
+    // without a name gets the temporary name first).
     // Throws MFCEx::CFileExceptionW naming the target on failure; the temporary file is
     // then still deleted by the destructor.
     void CommitOver();
@@ -49,6 +53,10 @@ private:
     std::u16string m_target;
     std::u16string m_path;
     MFCEx::MoveSync m_sync;
+#ifndef _WIN32
+    int m_unnamed = -1;  // descriptor of the file without a name, kept to give it one
+#endif
+    bool m_named = false;  // the file exists under m_path
     bool m_committed = false;
 };
 

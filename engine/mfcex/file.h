@@ -48,6 +48,10 @@ public:
     // enforced there.
     virtual bool Open(const std::u16string& path, uint32_t flags, CFileExceptionW* error = nullptr);
 
+    // Takes over a handle (POSIX: descriptor) opened elsewhere, known by path from then on;
+    // a file already open in this object is closed first.
+    void Attach(intptr_t native, const std::u16string& path);
+
     // Reads up to count bytes at the current position; fewer at the end of the file
     // (0 at the end), never an exception for that.
     virtual uint32_t Read(void* buffer, uint32_t count);

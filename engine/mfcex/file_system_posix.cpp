@@ -52,16 +52,6 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return true;
 }
 
-// Makes a rename in folder durable.
-void SyncFolderOf(const std::string& nativePath) {
-    const size_t slash = nativePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : nativePath.substr(0, slash == 0 ? 1 : slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 }  // namespace
 
 AttributeData GetAttributeData(const std::u16string& path) {

@@ -29,4 +29,11 @@ AttributeData AttributeDataFromStat(const struct statx& st, std::u16string_view 
 // The final component of a path, ignoring one trailing separator.
 std::u16string_view FinalComponent(std::u16string_view path);
 
+// The folder part of a native path ("." for a bare name, "/" for an item of the root).
+std::string FolderOf(const std::string& nativePath);
+
+// Writes a change of names in the folder holding nativePath through to the device
+// (failures ignored: the change itself is done).
+void SyncFolderOf(const std::string& nativePath);
+
 }  // namespace SLTDLibV2::MFCEx::PosixSupport
