@@ -32,7 +32,7 @@ TEST_F(StaleTemporaryNoteTest, CreateAndExtractNameTheFilesOfEndedRunsOnly) {
         WriteFile(running, "in use");
         ProcessResult result = Vaultrix(c.args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_NE(result.err.find(At(ended).string() + kNote), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(At(ended).make_preferred().string() + kNote), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find("b.lock.~vx"), std::string::npos) << result.err;
         EXPECT_EQ(ReadFile(At(ended)), "left");
         EXPECT_EQ(ReadFile(At(running)), "in use");
