@@ -401,6 +401,38 @@ TEST_P(StoppedExtraction, LeavesNoFileUnderTheInterruptedNameAndARerunRestoresIt
     EXPECT_EQ(Tree(out), (std::vector<std::string>{"a.txt", "b.bin", "c.txt"}));
 }
 
+// A file that takes the destination's name while the entry is written is treated as one that
+// was there from the start: the policy decides, and a skipped entry leaves it as it is.
+struct AppearedCase {
+    const char* label;
+    int ao;
+    std::vector<intptr_t> answers;
+    int questions;
+    bool replaced;
+};
+
+class AppearedFile : public DecryptPipelineTest, public ::testing::WithParamInterface<AppearedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Policy, AppearedFile,
+                         ::testing::Values(AppearedCase{"ao1_replaces", 1, {}, 0, true},
+                                           AppearedCase{"answer_overwrite", 0, {1}, 1, true},
+                                           AppearedCase{"answer_skip", 0, {3}, 1, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(AppearedFile, GoesThroughTheOverwritePolicy) {
+    ContainerPlan plan;
+    plan.entries = {File(1, 0, u"a.bin", RandomBytes(3 * kBuffer, 10))};
+    SLTDLibV2::ProgressThrottle::Decrypt().MarkSent(0);  // the first progress notification goes out
+    recorder.during[Notify::kEntryProgress] = [&] {
+        if (!TestSupport::Exists(Out(u"a.bin"))) Put(u"a.bin", "appeared");
+    };
+    recorder.overwriteAnswers = {GetParam().answers.begin(), GetParam().answers.end()};
+    EXPECT_EQ(Decrypt(Write(plan), GetParam().ao), kSucceeded);
+    EXPECT_EQ(recorder.questions, GetParam().questions);
+    EXPECT_EQ(Read(u"a.bin"), GetParam().replaced ? plan.entries[0].contents : "appeared");
+    EXPECT_EQ(Tree(out), std::vector<std::string>{"a.bin"});
+}
+
 TEST_F(DecryptPipelineTest, ItemsInTheWayAreFileErrorsNamingThem) {
     ContainerPlan fileWanted;
     fileWanted.entries = {File(1, 0, u"a.txt", "new")};

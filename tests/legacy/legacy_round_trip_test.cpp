@@ -339,6 +339,39 @@ TEST_F(LegacyRoundTripTest, ACancelledExtractionLeavesNoPartialFileAndARerunRest
     EXPECT_EQ(Listing(Out()), (std::vector<std::u16string>{u"a", u"b", u"c"}));
 }
 
+// A file that takes the target's name while the entry is written is treated as one that was
+// there from the start: the policy decides, and a skipped entry leaves it as it is.
+TEST_F(LegacyRoundTripTest, AFileThatAppearsDuringTheEntryGoesThroughTheOverwritePolicy) {
+    WriteFile(At("big"), Pattern(50000, 6));
+    ASSERT_EQ(Encrypt({At("big")}), 0);
+    const Name target = Out() + Ascii(kSep + "big");
+    const struct {
+        const char* what;
+        std::string options;
+        std::deque<intptr_t> answers;
+        size_t questions;
+        bool replaced;
+    } cases[] = {
+        {"-ao1 replaces", "-ao1", {}, 0, true},
+        {"answer overwrite", "-ao0", {1}, 1, true},
+        {"answer skip", "-ao0", {3}, 1, false},
+    };
+    for (const auto& c : cases) {
+        MakeFolder(Out());
+        ResetThrottles();
+        LegacyRecorder recorder;
+        recorder.during[14] = [&] {
+            if (!std::filesystem::exists(FsPath(target))) WriteFile(target, "appeared");
+        };
+        recorder.sequences[16] = c.answers;
+        EXPECT_EQ(Extract(c.options + " -edo0"), 0) << c.what;
+        EXPECT_EQ(recorder.OfType(16).size(), c.questions) << c.what;
+        EXPECT_EQ(ReadFile(target), c.replaced ? Pattern(50000, 6) : "appeared") << c.what;
+        EXPECT_EQ(Listing(Out()), std::vector<std::u16string>{u"big"}) << c.what;
+        std::filesystem::remove_all(FsPath(Out()));
+    }
+}
+
 TEST_F(LegacyRoundTripTest, TheFolderFlagsChooseWhereEntriesGo) {
     const std::string s = kSep;
     MakeFolder(At("top" + s + "in"));
