@@ -6,10 +6,8 @@
 #include "engine/oz_file_error.h"
 #include "engine/temporary_name.h"
 #include "platform/attribute_data.h"
-#include "platform/os_error.h"
-#ifndef _WIN32
 #include "engine/mfcex/unnamed_file.h"
-#endif
+#include "platform/os_error.h"
 
 namespace SLTDLibV2 {
 namespace {
@@ -40,10 +38,8 @@ TemporaryFile::TemporaryFile(std::u16string target, MFCEx::MoveSync sync) : m_ta
 
 void TemporaryFile::Open(MFCEx::CFileW& file) {
     using MFCEx::CFileW;
-#ifndef _WIN32
     m_unnamed = MFCEx::OpenUnnamedFile(m_target, file);
     if (m_unnamed >= 0) return;
-#endif
     MFCEx::CFileExceptionW error;
     if (!file.Open(m_path, CFileW::modeCreateNew | CFileW::modeReadWrite | CFileW::shareDenyWrite, &error)) {
         error.m_strFileName = m_target;
@@ -54,32 +50,26 @@ void TemporaryFile::Open(MFCEx::CFileW& file) {
 }
 
 TemporaryFile::~TemporaryFile() {
-#ifndef _WIN32
     if (m_unnamed >= 0) MFCEx::CloseUnnamedFile(m_unnamed);
-#endif
     if (m_named && !m_committed) MFCEx::RemoveFile(m_path);
 }
 
 void TemporaryFile::CommitOver() {
-#ifndef _WIN32
     // A file without a name gets the temporary one first: only a rename replaces in one step.
     if (m_unnamed >= 0 && !m_named) {
         MFCEx::LinkUnnamedFile(m_unnamed, m_path, m_target, MFCEx::MoveSync::kLazy);
         m_named = true;
     }
-#endif
     MFCEx::MoveReplacing(m_path, m_target, m_sync);
     m_committed = true;
 }
 
 void TemporaryFile::CommitNew() {
-#ifndef _WIN32
     if (m_unnamed >= 0 && !m_named) {
         MFCEx::LinkUnnamedFile(m_unnamed, m_target, m_target, m_sync);
         m_committed = true;
         return;
     }
-#endif
     MFCEx::MoveWithoutReplacing(m_path, m_target, m_sync);
     m_committed = true;
 }

@@ -53,9 +53,7 @@ private:
     std::u16string m_target;
     std::u16string m_path;
     MFCEx::MoveSync m_sync;
-#ifndef _WIN32
     int m_unnamed = -1;  // descriptor of the file without a name, kept to give it one
-#endif
     bool m_named = false;  // the file exists under m_path
     bool m_committed = false;
 };
