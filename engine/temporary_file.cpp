@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "engine/mfcex/file_exception.h"
+#include "engine/mfcex/unnamed_file.h"
 #include "engine/oz_file_error.h"
 #include "engine/temporary_name.h"
 #include "platform/attribute_data.h"
-#include "engine/mfcex/unnamed_file.h"
 #include "platform/os_error.h"
 
 namespace SLTDLibV2 {
