@@ -88,9 +88,13 @@ TEST_F(InterruptedJobTest, ASignalledCreateLeavesOnlyTheInputs) {
     }
 }
 
-TEST_F(InterruptedJobTest, ASignalledExtractLeavesNoFileInTheOutputFolder) {
+// The job notices a cancellation at its next (throttled) progress notification, which may
+// come only after the last piece of big.bin: the file is then complete, which is allowed.
+// What must never be seen is big.bin shorter than its contents, or a temporary file.
+TEST_F(InterruptedJobTest, ASignalledExtractLeavesNoPartialFileInTheOutputFolder) {
+    constexpr uintmax_t kBig = uintmax_t{1} << 30;
     WriteFile("small.txt", "small");
-    MakeBigInput("big.bin", uintmax_t{1} << 30);
+    MakeBigInput("big.bin", kBig);
     CreateContainer("c.lock", {"small.txt", "big.bin"}, {u"--compress"});
     fs::remove(At("big.bin"));
     for (const SignalCase& c : kSignals) {
@@ -99,7 +103,13 @@ TEST_F(InterruptedJobTest, ASignalledExtractLeavesNoFileInTheOutputFolder) {
         ProcessResult result =
             RunAndSignal({u"extract", u"-q", u"-p", u"pw", u"-o", Arg(At("out")), u"--into-output", Arg(At("c.lock"))}, c.signal);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-        EXPECT_EQ(Items(At("out")), std::vector<std::string>{"small.txt"}) << "big.bin was being written";
+        const std::vector<std::string> items = Items(At("out"));
+        if (items.size() == 2) {
+            EXPECT_EQ(items, (std::vector<std::string>{"big.bin", "small.txt"}));
+            EXPECT_EQ(fs::file_size(At("out/big.bin")), kBig) << "big.bin appeared before it was complete";
+        } else {
+            EXPECT_EQ(items, std::vector<std::string>{"small.txt"});
+        }
         fs::remove_all(At("out"));
     }
 }
