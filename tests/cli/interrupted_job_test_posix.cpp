@@ -110,6 +110,13 @@ TEST_F(InterruptedJobTest, ASignalledExtractLeavesNoPartialFileInTheOutputFolder
         } else {
             EXPECT_EQ(items, std::vector<std::string>{"small.txt"});
         }
+        if (c.signal == SIGKILL) {
+            // A second run keeps what is there and restores what is missing, whole.
+            ProcessResult again = Vaultrix({u"extract", u"-p", u"pw", u"-o", Arg(At("out")), u"--into-output", Arg(At("c.lock"))});
+            EXPECT_EQ(again.exitCode, 0) << again.err;
+            EXPECT_EQ(fs::file_size(At("out/big.bin")), kBig);
+            EXPECT_EQ(Items(At("out")), (std::vector<std::string>{"big.bin", "small.txt"}));
+        }
         fs::remove_all(At("out"));
     }
 }
