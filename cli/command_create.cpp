@@ -213,6 +213,7 @@ ExitStatus RunCreateCommand(std::span<const std::u16string> args) {
         job.password = &password;
     }
 
+    NoteStaleTemporaryFiles(containerFile.parent_path().u16string());
     const ExitStatus status = legacy ? CreateLegacyContainer(job, ShowProgress(parsed)) : RunJob(job, container, ShowProgress(parsed));
     if (status == ExitStatus::kOk) WarnSharedNames(std::span(parsed.operands).subspan(1), job.inputPaths);
     return status;

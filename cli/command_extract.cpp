@@ -183,6 +183,7 @@ ExitStatus RunExtractCommand(std::span<const std::u16string> args) {
     if (identity && source.Given()) return UsageError("extract: --identity replaces the password; give one or the other");
     ContainerKey key(std::move(source), std::move(inlineText), identity);
 
+    NoteStaleTemporaryFiles(settings.outputFolder);
     ExitStatus overall = ExitStatus::kOk;
     for (const auto& container : parsed.operands) {
         ExitStatus status = ExtractOne(container, settings, key);

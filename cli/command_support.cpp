@@ -6,6 +6,7 @@
 #include "cli/console.h"
 #include "cli/report.h"
 #include "cli/usage.h"
+#include "engine/temporary_name.h"
 #include "platform/path_separator.h"
 
 namespace Cli {
@@ -38,6 +39,12 @@ std::u16string AbsolutePath(const std::u16string& path) {
     // "photos/." normalises to "photos/"; the folder's own name is wanted, not an empty one.
     if (normal.has_relative_path() && !text.empty() && Platform::IsPathSeparator(text.back())) text.pop_back();
     return text;
+}
+
+void NoteStaleTemporaryFiles(const std::u16string& folder) {
+    for (const std::u16string& name : SLTDLibV2::StaleTemporaryFiles(folder)) {
+        ReportNote(folder + Platform::kPathSeparator + name, "left by an interrupted run; delete it if not needed");
+    }
 }
 
 bool ShowProgress(const ParsedArguments& parsed) {

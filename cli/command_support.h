@@ -50,6 +50,10 @@ ExitStatus UsageError(std::string_view message);
 // or "photos/" still names the folder itself).
 std::u16string AbsolutePath(const std::u16string& path);
 
+// Notes on standard error every temporary file in the folder left by a run that ended
+// before it finished. They are never deleted: one may hold the only copy of some work.
+void NoteStaleTemporaryFiles(const std::u16string& folder);
+
 // Whether the progress line is shown: on a terminal, unless quiet.
 bool ShowProgress(const ParsedArguments& parsed);
 

@@ -47,7 +47,7 @@ bool ReadLine(std::string& line);
 // Reads the first line of standard input as bytes (for passwords piped in), without its line end.
 bool ReadFirstInputLine(std::string& line);
 
-// Routes Ctrl-C (SIGINT/SIGTERM, or the console control handler) to the cancel flag below. A
+// Routes Ctrl-C (SIGINT/SIGTERM/SIGHUP, or the console control handler) to the cancel flag below. A
 // second interrupt after a cancel ends the process at once.
 void InstallInterruptHandler();
 bool CancelRequested();

@@ -188,8 +188,8 @@ void InstallInterruptHandler() {
     // No SA_RESTART: a pending prompt returns at once. SA_RESETHAND: a second Ctrl-C ends
     // the process the ordinary way if the engine does not come back to us.
     action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal (SIGHUP) ends the job as Ctrl-C does, so it cleans up after itself.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace Cli

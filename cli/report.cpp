@@ -24,4 +24,8 @@ void ReportWarning(std::u16string_view subject, std::string_view cause) {
 
 void ReportNote(std::string_view text) { WriteText(Stream::kErr, "vaultrix: " + std::string(text) + "\n"); }
 
+void ReportNote(std::u16string_view subject, std::string_view text) {
+    ReportNote("note: " + PrintableText(subject) + ": " + std::string(text));
+}
+
 }  // namespace Cli

@@ -14,5 +14,7 @@ void ReportHint(std::string_view advice);
 void ReportWarning(std::u16string_view subject, std::string_view cause);
 // "vaultrix: <text>" for notes that are neither errors nor hints.
 void ReportNote(std::string_view text);
+// "vaultrix: note: <subject>: <text>", the subject shown with its control characters escaped.
+void ReportNote(std::u16string_view subject, std::string_view text);
 
 }  // namespace Cli

@@ -28,7 +28,6 @@ namespace {
 
 using MFCEx::CFileW;
 
-constexpr uint32_t kContainerOpenFlags = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;
 // A FIFO or device that took the place of a walked file is refused at once, never read.
 constexpr uint32_t kSourceOpenFlags = CFileW::modeRead | CFileW::shareDenyWrite | CFileW::modeRegularOnly;
 
@@ -75,12 +74,12 @@ public:
         // Declared after the temporary file: closed before the guard deletes or moves it.
         CFileW container;
         try {
-            CreateContainer(container, temporary.Path());
+            CreateContainer(container, temporary);
             WriteContainer(container, items);
             container.Close();
         } catch (MFCEx::CFileExceptionW& error) {
-            // The user knows the container by its own path, not by the temporary one.
-            if (error.m_strFileName == temporary.Path()) error.m_strFileName = m_job.m_firstPath;
+            // The container is named as the caller gave its path.
+            if (error.m_strFileName == temporary.Target()) error.m_strFileName = m_job.m_firstPath;
             throw;
         }
         temporary.Commit(m_existing);
@@ -99,9 +98,8 @@ private:
         m_directory.push_back(MakeEndChunk());
     }
 
-    void CreateContainer(CFileW& container, const std::u16string& path) {
-        MFCEx::CFileExceptionW error;
-        if (!container.Open(path, kContainerOpenFlags, &error)) throw error;
+    void CreateContainer(CFileW& container, TemporaryFile& temporary) {
+        temporary.Open(container);
         // Sized once, so the file system can give it room in one piece. A compressed
         // container's length is known only at the end (the layout's length is the plain
         // size, which reserving could make a job fail for want of room it never needs).

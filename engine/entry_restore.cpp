@@ -36,19 +36,12 @@ private:
     uint64_t m_offset = 0;
 };
 
-// A file whose permissions the container keeps stays open to its owner alone until it has
-// them, so that no one else can open it while private contents are being written.
-uint32_t CreateFlagsFor(const ContainerEntry& entry) {
-    const uint32_t flags = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;
-    return entry.record.permissions ? flags | CFileW::modeOwnerOnly : flags;
-}
-
 // The stored attributes, and the stored permission bits where the container keeps them.
 void ApplyAttributes(const ContainerEntry& entry, const std::u16string& destination) {
     MFCEx::SetAttributes(destination, entry.attributes.attributes, entry.record.permissions);
 }
 
-// Fills the newly created file with the entry's contents and times, and closes it.
+// Fills the open file with the entry's contents and times, and closes it.
 void FillEntryFile(CFileW& file, CContainerReader& reader, const ContainerEntry& entry, JobNotifier& notifier,
                    DecryptProgressRecord& progress) {
     // The length of an uncompressed entry is known to be backed by the container's bytes;
@@ -65,13 +58,26 @@ void FillEntryFile(CFileW& file, CContainerReader& reader, const ContainerEntry&
     file.Close();
 }
 
-// Creates (or truncates) the file at path and fills it.
-void WriteEntryFile(const std::u16string& path, CContainerReader& reader, const ContainerEntry& entry,
-                    JobNotifier& notifier, DecryptProgressRecord& progress) {
-    CFileW file;
-    MFCEx::CFileExceptionW error;
-    if (!file.Open(path, CreateFlagsFor(entry), &error)) throw error;
-    FillEntryFile(file, reader, entry, notifier, progress);
+// The attribute data of what is at path, or nullopt when nothing is there. An item that
+// cannot be examined might exist: that failure throws naming the path, so nothing is
+// replaced without the policy being asked.
+std::optional<AttributeData> ExistingItem(const std::u16string& path) {
+    AttributeData existing;
+    if (MFCEx::TryGetAttributeData(path, existing)) return existing;
+    const uint32_t error = Platform::LastOsError();
+    if (error != Platform::WinError::kFileNotFound && error != Platform::WinError::kPathNotFound) {
+        MFCEx::ThrowFileException(error, path);
+    }
+    return std::nullopt;
+}
+
+// Whether the policy lets the restored file take the place of the existing item; a folder
+// of that name cannot be replaced by a file.
+bool MayReplace(const AttributeData& existing, const ContainerEntry& entry, const std::u16string& destination,
+                COverwritePolicy& policy, JobNotifier& notifier) {
+    if (!policy.ShouldOverwrite(destination, existing, entry.attributes, notifier)) return false;
+    if (existing.IsDirectory()) MFCEx::ThrowFileException(Platform::WinError::kAccessDenied, destination);
+    return true;
 }
 
 }  // namespace
@@ -96,36 +102,30 @@ void FinishEntryFolder(const ContainerEntry& entry, const std::u16string& destin
 
 bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, const std::u16string& destination,
                       COverwritePolicy& policy, JobNotifier& notifier, DecryptProgressRecord& progress) {
-    // Most destinations do not exist yet: a file created only when nothing is there settles
-    // that and opens it in one step. When that fails, for whatever reason, the destination
-    // is examined first, as below.
+    const std::optional<AttributeData> before = ExistingItem(destination);
+    if (before && !MayReplace(*before, entry, destination, policy, notifier)) return false;
+    TemporaryFile restored(destination, MFCEx::MoveSync::kLazy);
     {
-        CFileW created;
-        if (created.Open(destination, CreateFlagsFor(entry) | CFileW::modeCreateNew)) {
-            FillEntryFile(created, reader, entry, notifier, progress);
-            ApplyAttributes(entry, destination);
-            return true;
-        }
+        CFileW file;
+        // A file whose permissions the container keeps stays open to its owner alone until
+        // it has them, so that no one else can open it while private contents are written.
+        restored.Open(file, entry.record.permissions.has_value());
+        FillEntryFile(file, reader, entry, notifier, progress);
     }
-    AttributeData existing;
-    const bool exists = MFCEx::TryGetAttributeData(destination, existing);
-    if (!exists) {
-        // Only a destination known to be absent is created outright: one that cannot be
-        // examined might exist and would be truncated without the policy being asked.
-        const uint32_t error = Platform::LastOsError();
-        if (error != Platform::WinError::kFileNotFound && error != Platform::WinError::kPathNotFound) {
-            MFCEx::ThrowFileException(error, destination);
-        }
-    }
-    if (exists) {
-        if (!policy.ShouldOverwrite(destination, existing, entry.attributes, notifier)) return false;
-        // A folder of that name cannot be opened as a file.
-        if (existing.IsDirectory()) MFCEx::ThrowFileException(Platform::WinError::kAccessDenied, destination);
-        TemporaryFile replacement(destination);
-        WriteEntryFile(replacement.Path(), reader, entry, notifier, progress);
-        replacement.CommitOver();
+    if (before) {
+        restored.CommitOver();
     } else {
-        WriteEntryFile(destination, reader, entry, notifier, progress);
+        try {
+            restored.CommitNew();
+        } catch (const MFCEx::CFileExceptionW& error) {
+            // Something took the name while the contents were written: it is treated as a
+            // file that was there from the start.
+            if (static_cast<uint32_t>(error.m_lOsError) != Platform::WinError::kFileExists) throw;
+            const std::optional<AttributeData> appeared = ExistingItem(destination);
+            if (!appeared) throw;
+            if (!MayReplace(*appeared, entry, destination, policy, notifier)) return false;
+            restored.CommitOver();
+        }
     }
     ApplyAttributes(entry, destination);
     return true;

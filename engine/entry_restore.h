@@ -34,13 +34,15 @@ void FinishEntryFolder(const ContainerEntry& entry, const std::u16string& destin
 
 // Restores a file entry: when the destination exists the policy decides (false: skipped,
 // nothing touched). The contents go through the reader; after each piece the progress
-// record's counters advance and the (throttled) progress notification goes out. Times are
-// set on the open file, attributes after it is closed, so a read-only file gets its
-// contents first. Where the container keeps permission bits, POSIX gives the file exactly
-// those at the end, and until then keeps it open to its owner alone; without them the
-// file gets what the umask allows, with the write permissions removed for a read-only one. An existing file is replaced only by a complete new one: the new contents
-// go to a temporary file beside it, which takes its place once written, so a failure or a
-// cancellation leaves the old file as it was.
+// record's counters advance and the (throttled) progress notification goes out. Every file
+// is written under a temporary name beside the destination, with its times, and takes the
+// destination's name only once complete, so a failure or a cancellation leaves neither a
+// partial file under that name nor a changed earlier file. A file that took the name while
+// the contents were written goes through the policy like one found there at the start.
+// Attributes are set after the move, so a read-only file gets its contents first.
+// Where the container keeps permission bits, POSIX gives the file exactly those at the end,
+// and until then keeps it open to its owner alone; without them the file gets what the
+// umask allows, with the write permissions removed for a read-only one.
 bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, const std::u16string& destination,
                       COverwritePolicy& policy, JobNotifier& notifier, DecryptProgressRecord& progress);
 

@@ -1,31 +1,18 @@
 #include "engine/temporary_file.h"
 
-#include <array>
 #include <cstdint>
 
-#include "platform/attribute_data.h"
-#include "engine/mfcex/file_system.h"
+#include "engine/mfcex/file_exception.h"
+#include "engine/mfcex/unnamed_file.h"
 #include "engine/oz_file_error.h"
+#include "engine/temporary_name.h"
+#include "platform/attribute_data.h"
 #include "platform/os_error.h"
-#include "platform/secure_random.h"
 
 namespace SLTDLibV2 {
 namespace {
 
 constexpr int kNameAttempts = 16;
-
-// ".~" and 12 hexadecimal digits from the secure source; empty if the source failed.
-std::u16string RandomSuffix() {
-    std::array<uint8_t, 6> bytes{};
-    if (!Platform::FillSecureRandom(bytes.data(), bytes.size())) return {};
-    static constexpr char16_t kHex[] = u"0123456789abcdef";
-    std::u16string suffix = u".~";
-    for (const uint8_t b : bytes) {
-        suffix += kHex[b >> 4];
-        suffix += kHex[b & 0xF];
-    }
-    return suffix;
-}
 
 // True when nothing of that name exists (a failure other than "not found" counts as taken).
 bool IsFreeName(const std::u16string& path) {
@@ -37,9 +24,9 @@ bool IsFreeName(const std::u16string& path) {
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(std::u16string target) : m_target(std::move(target)) {
+TemporaryFile::TemporaryFile(std::u16string target, MFCEx::MoveSync sync) : m_target(std::move(target)), m_sync(sync) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::u16string suffix = RandomSuffix();
+        const std::u16string suffix = NewTemporarySuffix();
         if (suffix.empty()) break;
         if (IsFreeName(m_target + suffix)) {
             m_path = m_target + suffix;
@@ -49,17 +36,43 @@ TemporaryFile::TemporaryFile(std::u16string target) : m_target(std::move(target)
     throw UOZFile::InternalError;
 }
 
+void TemporaryFile::Open(MFCEx::CFileW& file, bool ownerOnly) {
+    using MFCEx::CFileW;
+    m_unnamed = MFCEx::OpenUnnamedFile(m_target, file, ownerOnly);
+    if (m_unnamed >= 0) return;
+    MFCEx::CFileExceptionW error;
+    if (!file.Open(m_path, CFileW::modeCreateNew | CFileW::modeReadWrite | CFileW::shareDenyWrite |
+                                   (ownerOnly ? CFileW::modeOwnerOnly : 0u),
+                   &error)) {
+        error.m_strFileName = m_target;
+        throw error;
+    }
+    m_named = true;
+    file.ReportAs(m_target);
+}
+
 TemporaryFile::~TemporaryFile() {
-    if (!m_committed) MFCEx::RemoveFile(m_path);
+    if (m_unnamed >= 0) MFCEx::CloseUnnamedFile(m_unnamed);
+    if (m_named && !m_committed) MFCEx::RemoveFile(m_path);
 }
 
 void TemporaryFile::CommitOver() {
-    MFCEx::MoveReplacing(m_path, m_target);
+    // A file without a name gets the temporary one first: only a rename replaces in one step.
+    if (m_unnamed >= 0 && !m_named) {
+        MFCEx::LinkUnnamedFile(m_unnamed, m_path, m_target, MFCEx::MoveSync::kLazy);
+        m_named = true;
+    }
+    MFCEx::MoveReplacing(m_path, m_target, m_sync);
     m_committed = true;
 }
 
 void TemporaryFile::CommitNew() {
-    MFCEx::MoveWithoutReplacing(m_path, m_target);
+    if (m_unnamed >= 0 && !m_named) {
+        MFCEx::LinkUnnamedFile(m_unnamed, m_target, m_target, m_sync);
+        m_committed = true;
+        return;
+    }
+    MFCEx::MoveWithoutReplacing(m_path, m_target, m_sync);
     m_committed = true;
 }
 

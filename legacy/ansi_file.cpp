@@ -17,12 +17,15 @@ std::u16string WidePath(std::string_view path) {
     return std::move(*wide);
 }
 
-void CAnsiFile::Open(const std::string& path, uint32_t flags) { Open(path, WidePath(path), flags); }
-
-void CAnsiFile::Open(const std::string& path, const std::u16string& widePath, uint32_t flags) {
+void CAnsiFile::Open(const std::string& path, uint32_t flags) {
     m_path = path;
     MFCEx::CFileExceptionW error;
-    if (!m_file.Open(widePath, flags, &error)) throw CAnsiFileException(error.m_lOsError, m_path);
+    if (!m_file.Open(WidePath(path), flags, &error)) throw CAnsiFileException(error.m_lOsError, m_path);
+}
+
+void CAnsiFile::Open(const std::string& path, SLTDLibV2::TemporaryFile& temporary) {
+    m_path = path;
+    NamingFailures(m_path, [&] { temporary.Open(m_file); });
 }
 
 size_t CAnsiFile::ReadAt(uint64_t offset, void* buffer, size_t count) {

@@ -10,6 +10,7 @@
 #include "engine/byte_source.h"
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_exception.h"
+#include "engine/temporary_file.h"
 #include "legacy/legacy_errors.h"
 
 namespace SLTDLibV1 {
@@ -40,14 +41,11 @@ public:
     // Source files: a FIFO or device that took the place of a walked file is refused at
     // once, never read.
     static constexpr uint32_t kOpenSource = kOpenRead | CFileW::modeRegularOnly;
-    // Containers being written and restored files.
-    static constexpr uint32_t kOpenCreate = CFileW::modeCreate | CFileW::modeReadWrite | CFileW::shareDenyWrite;
 
     // Opens the file at path (made absolute by the file layer).
     void Open(const std::string& path, uint32_t flags);
-    // Opens the file at widePath; failures name path (a temporary file is reported under
-    // the name of the file it stands for).
-    void Open(const std::string& path, const std::u16string& widePath, uint32_t flags);
+    // Creates and opens the temporary file that stands for path; failures name path.
+    void Open(const std::string& path, SLTDLibV2::TemporaryFile& temporary);
 
     size_t ReadAt(uint64_t offset, void* buffer, size_t count);
     void WriteAt(uint64_t offset, const void* buffer, size_t count);

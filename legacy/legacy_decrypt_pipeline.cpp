@@ -52,12 +52,9 @@ std::string ChooseBaseFolder(const CLegacyJobRecord& job, const std::vector<Lega
     return JoinAnsiPath(job.m_outputFolder, name);
 }
 
-// Creates (or truncates) the file at widePath, known to the user as target, and fills it
-// with the entry's contents and times.
-void WriteEntryFile(const std::string& target, const std::u16string& widePath, CLegacyContainerReader& reader,
-                    const LegacyEntry& entry, LegacyNotifier& notifier, LegacyProgressRecord& progress) {
-    CAnsiFile file;
-    file.Open(target, widePath, CAnsiFile::kOpenCreate);
+// Fills the open file with the entry's contents and times, and closes it.
+void FillEntryFile(CAnsiFile& file, CLegacyContainerReader& reader, const LegacyEntry& entry, LegacyNotifier& notifier,
+                   LegacyProgressRecord& progress) {
     file.SetLength(entry.record.FileSize());
     FileSink sink(file, notifier, progress);
     reader.ReadContents(entry, sink);
@@ -66,22 +63,41 @@ void WriteEntryFile(const std::string& target, const std::u16string& widePath, C
     file.Close();
 }
 
-// Restores a file entry; false when it was skipped. An existing file is replaced only by a
-// complete new one: the contents go to a temporary file beside it, which takes its place
-// once written, so a failure or a cancellation leaves the old file as it was.
+// Whether the policy lets the restored file take the place of the existing item; a folder
+// of that name cannot be replaced by a file.
+bool MayReplace(const std::string& target, const SLTDLibV2::AttributeData& existing, const LegacyEntry& entry,
+                CLegacyOverwritePolicy& policy, LegacyNotifier& notifier) {
+    if (!policy.ShouldOverwrite(target, existing, entry.record.attributes, notifier)) return false;
+    if (existing.IsDirectory()) throw CAnsiFileException(Platform::WinError::kAccessDenied, target);
+    return true;
+}
+
+// Restores a file entry; false when it was skipped. Every file is written under a temporary
+// name beside the target and takes the target's name only once complete, so a failure or a
+// cancellation leaves neither a partial file under that name nor a changed earlier file. A
+// file that took the name meanwhile goes through the policy like one found at the start.
 bool RestoreFile(const std::string& target, CLegacyContainerReader& reader, const LegacyEntry& entry,
                  CLegacyOverwritePolicy& policy, LegacyNotifier& notifier, LegacyProgressRecord& progress) {
-    const std::u16string widePath = WidePath(target);
     SLTDLibV2::AttributeData existing;
-    if (FindAnsiItem(target, existing)) {
-        if (!policy.ShouldOverwrite(target, existing, entry.record.attributes, notifier)) return false;
-        // A folder of that name cannot be replaced by a file.
-        if (existing.IsDirectory()) throw CAnsiFileException(Platform::WinError::kAccessDenied, target);
-        SLTDLibV2::TemporaryFile replacement(widePath);
-        WriteEntryFile(target, replacement.Path(), reader, entry, notifier, progress);
-        NamingFailures(target, [&] { replacement.CommitOver(); });
+    const bool replacing = FindAnsiItem(target, existing);
+    if (replacing && !MayReplace(target, existing, entry, policy, notifier)) return false;
+    SLTDLibV2::TemporaryFile restored(WidePath(target), SLTDLibV2::MFCEx::MoveSync::kLazy);
+    {
+        CAnsiFile file;
+        file.Open(target, restored);
+        FillEntryFile(file, reader, entry, notifier, progress);
+    }
+    if (replacing) {
+        NamingFailures(target, [&] { restored.CommitOver(); });
     } else {
-        WriteEntryFile(target, widePath, reader, entry, notifier, progress);
+        try {
+            NamingFailures(target, [&] { restored.CommitNew(); });
+        } catch (const CAnsiFileException& error) {
+            if (static_cast<uint32_t>(error.m_lOsError) != Platform::WinError::kFileExists) throw;
+            if (!FindAnsiItem(target, existing)) throw;
+            if (!MayReplace(target, existing, entry, policy, notifier)) return false;
+            NamingFailures(target, [&] { restored.CommitOver(); });
+        }
     }
     SetAnsiAttributes(target, entry.record.attributes.attributes);
     return true;

@@ -51,7 +51,7 @@ public:
         {
             // Closed before the temporary file is moved or deleted.
             CAnsiFile container;
-            container.Open(m_job.m_firstPath, temporary.Path(), CAnsiFile::kOpenCreate);
+            container.Open(m_job.m_firstPath, temporary);
             container.SetLength(m_totalSize);
             WriteContainer(container, items);
             container.Flush();

@@ -30,6 +30,12 @@ uint32_t FileHandle::Open(const std::u16string& path, const FileOpenRequest& req
     return OpenNative(path, request);
 }
 
+uint32_t FileHandle::Adopt(intptr_t native) {
+    if (IsOpen()) return FailWithOsError(WinError::kInvalidParameter);
+    m_handle = native;
+    return 0;
+}
+
 uint32_t FileHandle::Read(void* buffer, size_t count, size_t& done) {
     done = 0;
     if (!IsOpen()) return FailWithOsError(WinError::kInvalidHandle);

@@ -33,6 +33,9 @@ public:
     // Opens path as the request says; a handle already open fails with "invalid parameter".
     // A folder is refused with "access denied" on every platform.
     uint32_t Open(const std::u16string& path, const FileOpenRequest& request);
+    // Takes over a handle (POSIX: descriptor) opened elsewhere, which it closes from then
+    // on; a handle already open fails with "invalid parameter" and leaves `native` alone.
+    uint32_t Adopt(intptr_t native);
     bool IsOpen() const { return m_handle != kClosed; }
 
     // Reads at the current position until count bytes or the end of the file; `done` is the

@@ -39,6 +39,13 @@ bool CFileW::Open(const std::u16string& path, uint32_t flags, CFileExceptionW* e
     return false;
 }
 
+void CFileW::Attach(intptr_t native, const std::u16string& path) {
+    Abort();
+    ThrowFileException(m_file.Adopt(native), path);
+    m_strFileName = path;
+    m_bCloseOnDelete = true;
+}
+
 uint32_t CFileW::Read(void* buffer, uint32_t count) {
     size_t done = 0;
     ThrowFileException(m_file.Read(buffer, count, done), u"");

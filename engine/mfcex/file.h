@@ -53,6 +53,10 @@ public:
     // enforced there.
     virtual bool Open(const std::u16string& path, uint32_t flags, CFileExceptionW* error = nullptr);
 
+    // Takes over a handle (POSIX: descriptor) opened elsewhere, known by path from then on;
+    // a file already open in this object is closed first.
+    void Attach(intptr_t native, const std::u16string& path);
+
     // Reads up to count bytes at the current position; fewer at the end of the file
     // (0 at the end), never an exception for that.
     virtual uint32_t Read(void* buffer, uint32_t count);
@@ -89,7 +93,10 @@ public:
     void Abort();
 
     bool IsOpen() const { return m_file.IsOpen(); }
-    // The full path the file was opened by.
+    // From now on failures name path, and GetFilePath gives it: a temporary file reports
+    // the file it stands for.
+    void ReportAs(const std::u16string& path) { m_strFileName = path; }
+    // The full path the file was opened by (or the one given to ReportAs).
     const std::u16string& GetFilePath() const { return m_strFileName; }
 
 private:

@@ -63,14 +63,16 @@ bool SetFolderTimes(const std::u16string& path, const FileTime* creation, const 
                     const FileTime* lastWrite);
 // Deletes a file; false on failure (the Windows error is the thread's last OS error).
 bool RemoveFile(const std::u16string& path);
-// Moves from over to in one step, replacing an existing file even when it is read-only,
-// and writes the change through before returning. Throws naming `to` on failure (a
-// read-only mark cleared for the attempt is put back).
-void MoveReplacing(const std::u16string& from, const std::u16string& to);
-// Moves from to `to` in one step only when nothing exists at `to`, and writes the change
-// through before returning. Anything found there, even if it appeared a moment before,
-// stays untouched and the move throws naming `to` with OS error 80 (file exists); other
-// failures throw naming `to` as well.
-void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to);
+// Whether a move is written through to the device before it returns. A container's move
+// is; a restored file's is not, since its contents are not forced out either and a
+// synchronous step per file would make restoring a tree of small files many times slower.
+enum class MoveSync { kWriteThrough, kLazy };
+// Moves from over to in one step, replacing an existing file even when it is read-only.
+// Throws naming `to` on failure (a read-only mark cleared for the attempt is put back).
+void MoveReplacing(const std::u16string& from, const std::u16string& to, MoveSync sync = MoveSync::kWriteThrough);
+// Moves from to `to` in one step only when nothing exists at `to`. Anything found there,
+// even if it appeared a moment before, stays untouched and the move throws naming `to`
+// with OS error 80 (file exists); other failures throw naming `to` as well.
+void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to, MoveSync sync = MoveSync::kWriteThrough);
 
 }  // namespace SLTDLibV2::MFCEx

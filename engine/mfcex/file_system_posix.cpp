@@ -54,16 +54,6 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return true;
 }
 
-// Makes a rename in folder durable.
-void SyncFolderOf(const std::string& nativePath) {
-    const size_t slash = nativePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : nativePath.substr(0, slash == 0 ? 1 : slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 }  // namespace
 
 AttributeData GetAttributeData(const std::u16string& path) {
@@ -204,15 +194,15 @@ bool RemoveFile(const std::u16string& path) {
     return true;
 }
 
-void MoveReplacing(const std::u16string& from, const std::u16string& to) {
+void MoveReplacing(const std::u16string& from, const std::u16string& to, MoveSync sync) {
     const std::string nativeFrom = NativeOrThrow(from);
     const std::string nativeTo = NativeOrThrow(to);
     // rename replaces the target whatever its permissions: only the folder's matter.
     if (rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) ThrowFileException(Platform::FailWithErrnoForPath(errno, nativeTo), to);
-    SyncFolderOf(nativeTo);
+    if (sync == MoveSync::kWriteThrough) SyncFolderOf(nativeTo);
 }
 
-void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to) {
+void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to, MoveSync sync) {
     const std::string nativeFrom = NativeOrThrow(from);
     const std::string nativeTo = NativeOrThrow(to);
     if (!RenameWithoutReplacing(nativeFrom, nativeTo)) {
@@ -220,7 +210,7 @@ void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to) 
         if (error == EEXIST) ThrowFileException(Platform::FailWithOsError(Platform::WinError::kFileExists), to);
         ThrowFileException(Platform::FailWithErrnoForPath(error, nativeTo), to);
     }
-    SyncFolderOf(nativeTo);
+    if (sync == MoveSync::kWriteThrough) SyncFolderOf(nativeTo);
 }
 
 }  // namespace SLTDLibV2::MFCEx

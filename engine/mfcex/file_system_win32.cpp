@@ -22,6 +22,8 @@ bool QueryAttributeData(const std::u16string& path, AttributeData& data) {
     return true;
 }
 
+DWORD WriteThroughFlag(MoveSync sync) { return sync == MoveSync::kWriteThrough ? MOVEFILE_WRITE_THROUGH : 0; }
+
 }  // namespace
 
 AttributeData GetAttributeData(const std::u16string& path) {
@@ -109,7 +111,7 @@ bool SetFolderTimes(const std::u16string& path, const FileTime* creation, const 
 
 bool RemoveFile(const std::u16string& path) { return DeleteFileW(Wide(path)) != FALSE; }
 
-void MoveReplacing(const std::u16string& from, const std::u16string& to) {
+void MoveReplacing(const std::u16string& from, const std::u16string& to, MoveSync sync) {
     // MoveFileExW refuses to replace a read-only file: lift the mark for the move.
     const DWORD targetAttributes = GetFileAttributesW(Wide(to));
     const bool liftReadOnly =
@@ -117,15 +119,15 @@ void MoveReplacing(const std::u16string& from, const std::u16string& to) {
     if (liftReadOnly && !SetFileAttributesW(Wide(to), targetAttributes & ~FILE_ATTRIBUTE_READONLY)) {
         ThrowFileException(Platform::LastOsFailure(), to);
     }
-    if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | WriteThroughFlag(sync))) {
         const uint32_t error = Platform::LastOsFailure();
         if (liftReadOnly) SetFileAttributesW(Wide(to), targetAttributes);
         ThrowFileException(error, to);
     }
 }
 
-void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to) {
-    if (!MoveFileExW(Wide(from), Wide(to), MOVEFILE_WRITE_THROUGH)) {
+void MoveWithoutReplacing(const std::u16string& from, const std::u16string& to, MoveSync sync) {
+    if (!MoveFileExW(Wide(from), Wide(to), WriteThroughFlag(sync))) {
         const uint32_t error = Platform::LastOsFailure();
         const bool taken = error == Platform::WinError::kAlreadyExists || error == Platform::WinError::kFileExists;
         ThrowFileException(taken ? Platform::FailWithOsError(Platform::WinError::kFileExists) : error, to);

@@ -41,4 +41,11 @@ uint32_t PermissionsFromStat(const struct statx& st);
 // The final component of a path, ignoring one trailing separator.
 std::u16string_view FinalComponent(std::u16string_view path);
 
+// The folder part of a native path ("." for a bare name, "/" for an item of the root).
+std::string FolderOf(const std::string& nativePath);
+
+// Writes a change of names in the folder holding nativePath through to the device
+// (failures ignored: the change itself is done).
+void SyncFolderOf(const std::string& nativePath);
+
 }  // namespace SLTDLibV2::MFCEx::PosixSupport

@@ -122,4 +122,16 @@ AttributeData AttributeDataFromStat(const struct statx& st, std::u16string_view 
 
 uint32_t PermissionsFromStat(const struct statx& st) { return st.stx_mode & 07777u; }
 
+std::string FolderOf(const std::string& nativePath) {
+    const size_t slash = nativePath.rfind('/');
+    return slash == std::string::npos ? "." : nativePath.substr(0, slash == 0 ? 1 : slash);
+}
+
+void SyncFolderOf(const std::string& nativePath) {
+    const int fd = open(FolderOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 }  // namespace SLTDLibV2::MFCEx::PosixSupport

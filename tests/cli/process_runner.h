@@ -28,6 +28,9 @@ struct ProcessOptions {
     // Called with the step's index once its prompt has appeared, before its answer is typed:
     // lets a test change files while the child waits.
     std::function<void(size_t)> beforeAnswer;
+    // POSIX only: called with the child's process id once it runs (its input written),
+    // before its output is read: lets a test watch the child and send it signals.
+    std::function<void(int)> whileRunning;
 };
 
 ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u16string>& args,

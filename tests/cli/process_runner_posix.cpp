@@ -104,6 +104,7 @@ ProcessResult RunProcess(const std::u16string& program, const std::vector<std::u
     if (options.terminal) close(errPipe[0]);
     if (!options.terminal || options.pipedInput) WriteAll(inPipe[1], options.input);
     close(inPipe[1]);
+    if (options.whileRunning) options.whileRunning(static_cast<int>(pid));
 
     // Read both outputs until they end; with a terminal, type each answer once its prompt
     // has appeared (the runner waits for text, never for time).

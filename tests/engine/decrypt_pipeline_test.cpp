@@ -389,6 +389,80 @@ TEST_F(DecryptPipelineTest, AFailedOrCancelledOverwriteKeepsTheOldFile) {
     EXPECT_EQ(Tree(out), std::vector<std::string>{"keep.txt"});
 }
 
+// A job that stops inside the second of three files leaves the first restored and nothing,
+// not even a temporary file, for the others; a later run that keeps existing files then
+// restores the second one whole instead of keeping a partial one.
+struct StoppedCase {
+    const char* label;
+    bool damaged;  // else cancelled at the second file's first progress notification
+    Result result;
+};
+
+class StoppedExtraction : public DecryptPipelineTest, public ::testing::WithParamInterface<StoppedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedExtraction,
+                         ::testing::Values(StoppedCase{"damaged_stream", true, Failed(1, 10)},
+                                           StoppedCase{"cancelled", false, Failed(1, 12)}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(StoppedExtraction, LeavesNoFileUnderTheInterruptedNameAndARerunRestoresIt) {
+    ContainerPlan intact;
+    intact.compressed = true;
+    intact.entries = {File(1, 0, u"a.txt", ""), File(2, 0, u"b.bin", RandomBytes(3 * kBuffer, 9)),
+                      File(3, 0, u"c.txt", "ccc")};
+    ContainerPlan first = intact;
+    if (GetParam().damaged) {
+        std::string stream = Deflate(first.entries[1].contents);
+        stream[stream.size() / 2] ^= 0x55;
+        first.entries[1].stream = stream;
+    } else {
+        SLTDLibV2::ProgressThrottle::Decrypt().MarkSent(0);  // the next progress notification goes out
+        recorder.answers[Notify::kEntryProgress] = 1;        // the empty a.txt sends none
+    }
+    EXPECT_EQ(Decrypt(Write(first, u"first.lock")), GetParam().result);
+    EXPECT_EQ(Tree(out), std::vector<std::string>{"a.txt"}) << "no partial b.bin, no temporary file";
+
+    recorder.answers.clear();
+    recorder.overwriteAnswers = {4};  // skip every existing file
+    EXPECT_EQ(Decrypt(Write(intact), /*ao=*/0), kSucceeded);
+    EXPECT_EQ(recorder.questions, 1) << "only a.txt was there";
+    EXPECT_EQ(Read(u"b.bin"), intact.entries[1].contents);
+    EXPECT_EQ(Read(u"c.txt"), "ccc");
+    EXPECT_EQ(Tree(out), (std::vector<std::string>{"a.txt", "b.bin", "c.txt"}));
+}
+
+// A file that takes the destination's name while the entry is written is treated as one that
+// was there from the start: the policy decides, and a skipped entry leaves it as it is.
+struct AppearedCase {
+    const char* label;
+    int ao;
+    std::vector<intptr_t> answers;
+    int questions;
+    bool replaced;
+};
+
+class AppearedFile : public DecryptPipelineTest, public ::testing::WithParamInterface<AppearedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Policy, AppearedFile,
+                         ::testing::Values(AppearedCase{"ao1_replaces", 1, {}, 0, true},
+                                           AppearedCase{"answer_overwrite", 0, {1}, 1, true},
+                                           AppearedCase{"answer_skip", 0, {3}, 1, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(AppearedFile, GoesThroughTheOverwritePolicy) {
+    ContainerPlan plan;
+    plan.entries = {File(1, 0, u"a.bin", RandomBytes(3 * kBuffer, 10))};
+    SLTDLibV2::ProgressThrottle::Decrypt().MarkSent(0);  // the first progress notification goes out
+    recorder.during[Notify::kEntryProgress] = [&] {
+        if (!TestSupport::Exists(Out(u"a.bin"))) Put(u"a.bin", "appeared");
+    };
+    recorder.overwriteAnswers = {GetParam().answers.begin(), GetParam().answers.end()};
+    EXPECT_EQ(Decrypt(Write(plan), GetParam().ao), kSucceeded);
+    EXPECT_EQ(recorder.questions, GetParam().questions);
+    EXPECT_EQ(Read(u"a.bin"), GetParam().replaced ? plan.entries[0].contents : "appeared");
+    EXPECT_EQ(Tree(out), std::vector<std::string>{"a.bin"});
+}
+
 TEST_F(DecryptPipelineTest, ItemsInTheWayAreFileErrorsNamingThem) {
     ContainerPlan fileWanted;
     fileWanted.entries = {File(1, 0, u"a.txt", "new")};
@@ -411,9 +485,6 @@ TEST_F(DecryptPipelineTest, ItemsInTheWayAreFileErrorsNamingThem) {
 struct HostileCase {
     const char* label;
     std::function<Bytes()> make;
-    // A file the job may have begun before it found the damage, and the most it may hold.
-    std::string partialName = {};
-    uint64_t partialLimit = 0;
 };
 
 ContainerPlan WithEntries(std::vector<TestEntry> entries, bool compressed = false) {
@@ -454,16 +525,16 @@ const std::vector<HostileCase>& HostileCases() {
              plan.password = u"Secret";
              return BuildContainer(plan);
          }},
-        {"size_2_40_compressed", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"a", "abc"), [](TestEntry& e) { e.recordedSize = 1ull << 40; })}, true)); }, "a", 3},
-        {"decompression_bomb", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"bomb", std::string(1 << 20, '\0')), [](TestEntry& e) { e.recordedSize = 1000; })}, true)); }, "bomb", 1000},
+        {"size_2_40_compressed", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"a", "abc"), [](TestEntry& e) { e.recordedSize = 1ull << 40; })}, true)); }},
+        {"decompression_bomb", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"bomb", std::string(1 << 20, '\0')), [](TestEntry& e) { e.recordedSize = 1000; })}, true)); }},
         {"corrupt_stream", [] {
              return BuildContainer(WithEntries({Lying(File(1, 0, u"z", RandomBytes(5000, 3)), [](TestEntry& e) {
                  std::string s = Deflate(e.contents);
                  s[s.size() / 2] ^= 0x55;
                  e.stream = s;
              })}, true));
-         }, "z", 5000},
-        {"stream_ends_short", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"s", "hello world"), [](TestEntry& e) { e.recordedSize = 20; })}, true)); }, "s", 11},
+         }},
+        {"stream_ends_short", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"s", "hello world"), [](TestEntry& e) { e.recordedSize = 20; })}, true)); }},
         {"stream_missing", [] { return BuildContainer(WithEntries({Lying(File(1, 0, u"m", "hello"), [](TestEntry& e) { e.stream = ""; })}, true)); }},
     };
     return cases;
@@ -478,14 +549,9 @@ TEST_P(HostileContainer, FailsWithTheFormatErrorAndWritesNothingOutsideTheOutput
     EXPECT_EQ(Decrypt(WriteRaw(c.make())), Failed(1, 10));
     EXPECT_EQ(recorder.Last(Notify::kDecryptEnd)->success, 0);
 
-    std::vector<std::string> allowed = {"box.lock", "out/"};
-    if (!c.partialName.empty()) allowed.push_back("out/" + c.partialName);
-    for (const std::string& item : Tree(temp.Path())) {
-        EXPECT_NE(std::find(allowed.begin(), allowed.end(), item), allowed.end()) << item;
-    }
-    if (!c.partialName.empty() && TestSupport::Exists(Out(std::u16string(c.partialName.begin(), c.partialName.end())))) {
-        EXPECT_LE(fs::file_size(fs::path(Out(std::u16string(c.partialName.begin(), c.partialName.end())))), c.partialLimit);
-    }
+    // Nothing is left under a restored name, not even the beginning of a file the job had
+    // started, and no temporary file either.
+    EXPECT_EQ(Tree(temp.Path()), (std::vector<std::string>{"box.lock", "out/"}));
 }
 
 }  // namespace

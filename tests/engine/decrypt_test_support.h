@@ -9,6 +9,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -54,10 +56,13 @@ class ScriptedRecorder : public EngineTest::NotificationRecorder {
 public:
     std::deque<intptr_t> overwriteAnswers;
     int questions = 0;
+    // Called during each notification of this type, before it is answered.
+    std::map<uint32_t, std::function<void()>> during;
 
     static intptr_t Answer(void* context, uint32_t message, uintptr_t type, intptr_t record) {
         auto* self = static_cast<ScriptedRecorder*>(context);
         const intptr_t fromTable = Callback(context, message, type, record);
+        if (const auto hook = self->during.find(static_cast<uint32_t>(type)); hook != self->during.end()) hook->second();
         if (type != SLTDLibV2::Notify::kOverwriteQuestion) return fromTable;
         ++self->questions;
         if (self->overwriteAnswers.empty()) return 0;

@@ -609,32 +609,53 @@ TEST(DataKeyTest, FailingRandomSourceIsTheFormatError) {
     EXPECT_EQ(SLTDLibV2::MakeKeyChunks(job, cipher).chunks.size(), 2u);
 }
 
-TEST(TemporaryFileTest, NamesAFreeFileBesideTheTargetAndDeletesItUnlessCommitted) {
+// Writes bytes through a temporary file's own open file object and closes it.
+void WriteThrough(SLTDLibV2::TemporaryFile& temporary, const std::vector<uint8_t>& bytes) {
+    SLTDLibV2::MFCEx::CFileW file;
+    temporary.Open(file);
+    file.WriteAt(0, bytes.data(), bytes.size());
+    file.Close();
+}
+
+TEST(TemporaryFileTest, WritesBesideTheTargetAndLeavesNothingUnlessCommitted) {
     TempFolder temp;
     const std::u16string target = temp.Join(u"target.lock");
+    WriteFile(target, Pattern(9, 2));
     {
         SLTDLibV2::TemporaryFile a(target), b(target);
-        EXPECT_NE(a.Path(), b.Path());
-        for (const SLTDLibV2::TemporaryFile* t : {&a, &b}) {
-            EXPECT_EQ(t->Target(), target);
-            ASSERT_EQ(t->Path().size(), target.size() + 14);
-            EXPECT_EQ(t->Path().substr(0, target.size() + 2), target + u".~");
-            EXPECT_FALSE(Exists(t->Path())) << "nothing is created up front";
-        }
-        WriteFile(a.Path(), Pattern(8, 1));
-        WriteFile(target, Pattern(9, 2));
+        EXPECT_EQ(a.Target(), target);
+        WriteThrough(a, Pattern(8, 1));
+        WriteThrough(b, Pattern(7, 1));
+        EXPECT_EQ(ReadFile(target), Pattern(9, 2)) << "the target is untouched while the temporaries are written";
     }
-    EXPECT_EQ(FolderNames(temp.Path()), std::vector<std::u16string>{u"target.lock"}) << "uncommitted file deleted";
+    EXPECT_EQ(FolderNames(temp.Path()), std::vector<std::u16string>{u"target.lock"}) << "uncommitted files deleted";
     EXPECT_EQ(ReadFile(target), Pattern(9, 2));
 
     {
         SLTDLibV2::TemporaryFile t(target);
-        WriteFile(t.Path(), Pattern(20, 3));
+        WriteThrough(t, Pattern(20, 3));
         t.CommitOver();
-        EXPECT_FALSE(Exists(t.Path()));
     }
     EXPECT_EQ(ReadFile(target), Pattern(20, 3)) << "committed over the earlier file and kept";
     EXPECT_EQ(FolderNames(temp.Path()), std::vector<std::u16string>{u"target.lock"});
+
+    const std::u16string fresh = temp.Join(u"fresh.lock");
+    {
+        SLTDLibV2::TemporaryFile kept(target), made(fresh);
+        WriteThrough(kept, Pattern(5, 4));
+        WriteThrough(made, Pattern(6, 5));
+        try {
+            kept.CommitNew();
+            ADD_FAILURE() << "a new-file commit replaced an existing file";
+        } catch (const SLTDLibV2::MFCEx::CFileExceptionW& e) {
+            EXPECT_EQ(e.m_lOsError, 80);
+            EXPECT_EQ(e.m_strFileName, target);
+        }
+        made.CommitNew();
+    }
+    EXPECT_EQ(ReadFile(target), Pattern(20, 3));
+    EXPECT_EQ(ReadFile(fresh), Pattern(6, 5));
+    EXPECT_EQ(FolderNames(temp.Path()), (std::vector<std::u16string>{u"fresh.lock", u"target.lock"}));
 }
 
 }  // namespace

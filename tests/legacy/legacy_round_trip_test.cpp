@@ -354,6 +354,64 @@ TEST_F(LegacyRoundTripTest, AnOldFileIsReplacedOnlyByCompleteNewContents) {
     EXPECT_EQ(Listing(Out()), std::vector<std::u16string>{u"big"});
 }
 
+// A job cancelled inside the second of three files leaves the first restored and nothing,
+// not even a temporary file, for the others; a later run that keeps existing files then
+// restores the second one whole instead of keeping a partial one.
+TEST_F(LegacyRoundTripTest, ACancelledExtractionLeavesNoPartialFileAndARerunRestoresIt) {
+    WriteFile(At("a"), "");
+    WriteFile(At("b"), Pattern(50000, 5));
+    WriteFile(At("c"), "ccc");
+    ASSERT_EQ(Encrypt({At("a"), At("b"), At("c")}), 0);
+    MakeFolder(Out());
+    {
+        ResetThrottles();
+        LegacyRecorder recorder;
+        recorder.answers[14] = -1;  // cancel at the first written piece: the empty a sends none
+        EXPECT_EQ(Extract("-ao1 -edo0"), 12);
+        EXPECT_EQ(Listing(Out()), std::vector<std::u16string>{u"a"}) << "no partial b, no temporary file";
+    }
+    LegacyRecorder recorder;
+    recorder.answers[16] = 4;  // skip every existing file
+    EXPECT_EQ(Extract("-ao0 -edo0"), 0);
+    EXPECT_EQ(recorder.OfType(16).size(), 1u) << "only a was there";
+    EXPECT_EQ(ReadFile(Out() + Ascii(kSep + "b")), Pattern(50000, 5));
+    EXPECT_EQ(ReadFile(Out() + Ascii(kSep + "c")), "ccc");
+    EXPECT_EQ(Listing(Out()), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+}
+
+// A file that takes the target's name while the entry is written is treated as one that was
+// there from the start: the policy decides, and a skipped entry leaves it as it is.
+TEST_F(LegacyRoundTripTest, AFileThatAppearsDuringTheEntryGoesThroughTheOverwritePolicy) {
+    WriteFile(At("big"), Pattern(50000, 6));
+    ASSERT_EQ(Encrypt({At("big")}), 0);
+    const Name target = Out() + Ascii(kSep + "big");
+    const struct {
+        const char* what;
+        std::string options;
+        std::deque<intptr_t> answers;
+        size_t questions;
+        bool replaced;
+    } cases[] = {
+        {"-ao1 replaces", "-ao1", {}, 0, true},
+        {"answer overwrite", "-ao0", {1}, 1, true},
+        {"answer skip", "-ao0", {3}, 1, false},
+    };
+    for (const auto& c : cases) {
+        MakeFolder(Out());
+        ResetThrottles();
+        LegacyRecorder recorder;
+        recorder.during[14] = [&] {
+            if (!std::filesystem::exists(FsPath(target))) WriteFile(target, "appeared");
+        };
+        recorder.sequences[16] = c.answers;
+        EXPECT_EQ(Extract(c.options + " -edo0"), 0) << c.what;
+        EXPECT_EQ(recorder.OfType(16).size(), c.questions) << c.what;
+        EXPECT_EQ(ReadFile(target), c.replaced ? Pattern(50000, 6) : "appeared") << c.what;
+        EXPECT_EQ(Listing(Out()), std::vector<std::u16string>{u"big"}) << c.what;
+        std::filesystem::remove_all(FsPath(Out()));
+    }
+}
+
 TEST_F(LegacyRoundTripTest, TheFolderFlagsChooseWhereEntriesGo) {
     const std::string s = kSep;
     MakeFolder(At("top" + s + "in"));
