@@ -2,8 +2,11 @@
 // back with and without the stored bits, and that restored items stay private to their owner
 // until they have their final permissions.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,27 @@ using TestSupport::UmaskScope;
 int ModeOf(const std::u16string& path) {
     struct stat st {};
     return stat(Utf8(path).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// The permission bits of the files this process has open inside folder: a file being
+// restored is written without a name, or under a temporary one, so it is found by what is
+// open rather than by its final name (once per file, however many descriptors it has).
+std::vector<int> ModesOfOpenFilesIn(const std::u16string& folder) {
+    std::vector<int> modes;
+    std::set<ino_t> seen;
+    const std::string prefix = Utf8(folder) + "/";
+    DIR* open = opendir("/proc/self/fd");
+    if (open == nullptr) return modes;
+    while (const dirent* item = readdir(open)) {
+        const std::string link = std::string("/proc/self/fd/") + item->d_name;
+        char target[4096];
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        if (length <= 0 || std::string(target, length).rfind(prefix, 0) != 0) continue;
+        struct stat st {};
+        if (stat(link.c_str(), &st) == 0 && S_ISREG(st.st_mode) && seen.insert(st.st_ino).second) modes.push_back(static_cast<int>(st.st_mode & 07777));
+    }
+    closedir(open);
+    return modes;
 }
 
 void SetMode(const std::u16string& path, mode_t mode) { ASSERT_EQ(chmod(Utf8(path).c_str(), mode), 0) << Utf8(path); }
@@ -171,12 +195,14 @@ TEST_F(EntryPermissionsTest, ItemsStayPrivateUntilTheyHaveTheirBits) {
 
     struct Seen {
         std::u16string output;
-        std::vector<std::string> modes;  // folder, file: at each progress notification
+        std::vector<std::string> modes;  // folder, file being written: at each progress notification
     } seen{output, {}};
     const auto onProgress = [](void* context, uint32_t, uintptr_t type, intptr_t) -> intptr_t {
         auto* s = static_cast<Seen*>(context);
         if (type == SLTDLibV2::Notify::kEntryProgress) {
-            s->modes.push_back(Octal(ModeOf(s->output + u"/shared")) + " " + Octal(ModeOf(s->output + u"/shared/notes.txt")));
+            std::string modes = Octal(ModeOf(s->output + u"/shared"));
+            for (const int mode : ModesOfOpenFilesIn(s->output + u"/shared")) modes.append(" ").append(Octal(mode));
+            s->modes.push_back(modes);
         }
         return 0;
     };
