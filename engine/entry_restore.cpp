@@ -4,6 +4,7 @@
 #include "engine/mfcex/file.h"
 #include "engine/mfcex/file_exception.h"
 #include "engine/mfcex/file_system.h"
+#include "engine/partial_file_remover.h"
 #include "engine/temporary_file.h"
 #include "platform/os_error.h"
 
@@ -55,13 +56,16 @@ void FillEntryFile(CFileW& file, CContainerReader& reader, const ContainerEntry&
     file.Close();
 }
 
-// Creates (or truncates) the file at path and fills it.
+// Creates (or truncates) the file at path and fills it; a failure part-way deletes it.
 void WriteEntryFile(const std::u16string& path, CContainerReader& reader, const ContainerEntry& entry,
                     JobNotifier& notifier, DecryptProgressRecord& progress) {
+    PartialFileRemover partial;
     CFileW file;
     MFCEx::CFileExceptionW error;
     if (!file.Open(path, kCreateFlags, &error)) throw error;
+    partial.Arm(path);
     FillEntryFile(file, reader, entry, notifier, progress);
+    partial.Disarm();
 }
 
 }  // namespace
@@ -88,9 +92,12 @@ bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, con
     // that and opens it in one step. When that fails, for whatever reason, the destination
     // is examined first, as below.
     {
+        PartialFileRemover partial;
         CFileW created;
         if (created.Open(destination, kCreateFlags | CFileW::modeCreateNew)) {
+            partial.Arm(destination);
             FillEntryFile(created, reader, entry, notifier, progress);
+            partial.Disarm();
             MFCEx::SetAttributes(destination, entry.attributes.attributes);
             return true;
         }

@@ -36,7 +36,8 @@ void FinishEntryFolder(const ContainerEntry& entry, const std::u16string& destin
 // set on the open file, attributes after it is closed, so a read-only file gets its
 // contents first. An existing file is replaced only by a complete new one: the new contents
 // go to a temporary file beside it, which takes its place once written, so a failure or a
-// cancellation leaves the old file as it was.
+// cancellation leaves the old file as it was. A new file that a failure leaves incomplete
+// (damaged contents among them) is deleted.
 bool RestoreEntryFile(CContainerReader& reader, const ContainerEntry& entry, const std::u16string& destination,
                       COverwritePolicy& policy, JobNotifier& notifier, DecryptProgressRecord& progress);
 

@@ -1,8 +1,11 @@
 // Command "E": restores every entry of one legacy container under the output folder.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/damaged_entry.h"
 #include "engine/extraction_base.h"
+#include "engine/partial_file_remover.h"
 #include "engine/temporary_file.h"
 #include "legacy/ansi_code_page.h"
 #include "legacy/ansi_file.h"
@@ -10,6 +13,7 @@
 #include "legacy/legacy_container_reader.h"
 #include "legacy/legacy_overwrite_policy.h"
 #include "legacy/legacy_pipelines.h"
+#include "legacy/legacy_result.h"
 #include "platform/os_error.h"
 
 namespace SLTDLibV1 {
@@ -53,17 +57,21 @@ std::string ChooseBaseFolder(const CLegacyJobRecord& job, const std::vector<Lega
 }
 
 // Creates (or truncates) the file at widePath, known to the user as target, and fills it
-// with the entry's contents and times.
+// with the entry's contents and times. A failure part-way (damaged contents, a full disk, a
+// cancellation) deletes the file, so no partial file is left under its name.
 void WriteEntryFile(const std::string& target, const std::u16string& widePath, CLegacyContainerReader& reader,
                     const LegacyEntry& entry, LegacyNotifier& notifier, LegacyProgressRecord& progress) {
+    SLTDLibV2::PartialFileRemover partial;
     CAnsiFile file;
     file.Open(target, widePath, CAnsiFile::kOpenCreate);
+    partial.Arm(widePath);
     file.SetLength(entry.record.FileSize());
     FileSink sink(file, notifier, progress);
     reader.ReadContents(entry, sink);
     const SLTDLibV2::AttributeData& stored = entry.record.attributes;
     file.SetFileTimes(stored.creation, stored.lastAccess, stored.lastWrite);
     file.Close();
+    partial.Disarm();
 }
 
 // Restores a file entry; false when it was skipped. An existing file is replaced only by a
@@ -118,8 +126,19 @@ void RunLegacyDecryptPipeline(const CLegacyJobRecord& job, LegacyNotifier& notif
         notifier.Send(LegacyNotify::kEntryBegin, progress);
         if (entry.record.isFolder) {
             CreateAnsiFolder(target);
-        } else if (!RestoreFile(target, reader, entry, policy, notifier, progress)) {
-            progress.totalDone += entry.record.FileSize();
+        } else {
+            // Contents that turn out damaged are reported; the caller lets the job go on
+            // without the entry or has it fail naming the entry.
+            bool restored = false;
+            const bool readable = SLTDLibV2::CompletedUnlessDamaged(
+                [&] { restored = RestoreFile(target, reader, entry, policy, notifier, progress); },
+                [&] {
+                    return notifier.GoOnAfterDamagedEntry(
+                        {job.m_firstPath.c_str(), entry.relativePath.c_str(), target.c_str()});
+                },
+                CLegacyDamagedEntry{entry.relativePath});
+            // A skipped or left-out file still counts as done.
+            if (!readable || !restored) progress.totalDone += progress.itemSize - std::min(progress.itemSize, progress.itemDone);
         }
         notifier.Send(LegacyNotify::kEntryEnd, progress);
     }
