@@ -28,6 +28,7 @@ constexpr int kExisting = 14;
 constexpr int kOverwrite = 15;
 constexpr int kSkipExisting = 16;
 constexpr int kIdentity = 17;
+constexpr int kKeepGoing = 18;
 }  // namespace Option
 
 constexpr auto kOptions = WithPasswordOptions({
@@ -39,6 +40,7 @@ constexpr auto kOptions = WithPasswordOptions({
     {u"overwrite", 0, false, Option::kOverwrite},
     {u"skip-existing", u'n', false, Option::kSkipExisting},
     {u"identity", 0, false, Option::kIdentity},
+    {u"keep-going", 0, false, Option::kKeepGoing},
 });
 
 struct ExtractSettings {
@@ -48,6 +50,7 @@ struct ExtractSettings {
     OverwriteResponder::Mode answers = OverwriteResponder::Mode::kSkip;
     bool showProgress = false;
     bool quiet = false;
+    bool keepGoing = false;  // restore the other entries past damaged ones
 };
 
 bool ReadSettings(const ParsedArguments& parsed, ExtractSettings& settings, std::string& error) {
@@ -89,6 +92,7 @@ bool ReadSettings(const ParsedArguments& parsed, ExtractSettings& settings, std:
     }
     settings.outputFolder = AbsolutePath(output);
     settings.quiet = parsed.Has(CommonOption::kQuiet);
+    settings.keepGoing = parsed.Has(Option::kKeepGoing);
     settings.showProgress = ShowProgress(parsed);
     return true;
 }
@@ -98,27 +102,53 @@ void ReportKept(uint32_t kept, const ExtractSettings& settings) {
     ReportNote("kept " + std::to_string(kept) + " existing file" + (kept == 1 ? "" : "s") + " (use --overwrite to replace)");
 }
 
+// Names each damaged entry the job reported, as left out or as the one the job stopped at.
+void ReportDamagedEntries(const std::u16string& container, const std::vector<std::u16string>& entries, bool keptGoing) {
+    for (const std::u16string& entry : entries) {
+        ReportError(container + u": " + entry, keptGoing ? "this entry is damaged or truncated; it was left out"
+                                                         : "this entry is damaged or truncated; extraction stopped here");
+    }
+    if (!keptGoing) ReportHint("use --keep-going to restore the other entries and name every damaged one");
+}
+
+// Reports how an extraction ended: the damaged entries its notifications named, then a
+// failure of another kind, or the note about kept files. Damaged entries give kDamaged.
+ExitStatus FinishExtraction(const EngineOutcome& outcome, const ExtractionNotes& notes, const ExtractJob& job,
+                            const ExtractSettings& settings, const ContainerKey& key) {
+    ExitStatus status = ExitStatus::kOk;
+    bool failureTold = false;
+    if (!notes.damagedEntries.empty()) {
+        ReportDamagedEntries(job.containerPath, notes.damagedEntries, settings.keepGoing);
+        status = ExitStatus::kDamaged;
+        // Without --keep-going the job's failure is the damaged entry just named.
+        failureTold = !settings.keepGoing && outcome.Is(EngineCode::kJobFailed);
+    }
+    if (outcome.Succeeded()) {
+        ReportKept(notes.kept, settings);
+    } else if (!failureTold) {
+        if (key.UsesIdentity() && outcome.Is(EngineCode::kJobFailed)) {
+            ReportError(job.containerPath, "none of the container's identity slots matches this machine, or it is damaged");
+            return FirstFailure(status, ExitStatus::kWrongKey);
+        }
+        return FirstFailure(status, ReportOutcome(outcome, job.containerPath, Activity::kRead));
+    }
+    return status;
+}
+
 ExitStatus ExtractCurrent(const ExtractJob& job, const ExtractSettings& settings, const ContainerKey& key) {
     SecretText command = ComposeExtractCommand(job);
     EngineOutcome outcome;
-    uint32_t kept = 0;
+    ExtractionNotes notes;
     {
         NotifySession session(settings.showProgress, settings.answers);
+        if (settings.keepGoing) session.KeepGoingPastDamagedEntries();
         SLTDLibV2::RunJob(command.c_str());
         command.Clear();
         outcome = LastEngineOutcome();
         outcome = session.Settle(outcome);
-        kept = session.Responder().SkippedCount();
+        notes = session.Notes();
     }
-    if (!outcome.Succeeded()) {
-        if (key.UsesIdentity() && outcome.Is(EngineCode::kJobFailed)) {
-            ReportError(job.containerPath, "none of the container's identity slots matches this machine, or it is damaged");
-            return ExitStatus::kWrongKey;
-        }
-        return ReportOutcome(outcome, job.containerPath, Activity::kRead);
-    }
-    ReportKept(kept, settings);
-    return ExitStatus::kOk;
+    return FinishExtraction(outcome, notes, job, settings, key);
 }
 
 ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settings, ContainerKey& key) {
@@ -161,10 +191,10 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
 
     if (format == ContainerFormat::kCurrent) return ExtractCurrent(job, settings, key);
     job.useMachineIdentity = false;
-    uint32_t kept = 0;
-    ExitStatus status = ExtractLegacyContainer(job, settings.showProgress, settings.answers, kept);
-    if (status == ExitStatus::kOk) ReportKept(kept, settings);
-    return status;
+    ExtractionNotes notes;
+    const EngineOutcome outcome =
+        ExtractLegacyContainer(job, settings.showProgress, settings.answers, settings.keepGoing, notes);
+    return FinishExtraction(outcome, notes, job, settings, key);
 }
 
 }  // namespace

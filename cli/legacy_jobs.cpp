@@ -20,18 +20,22 @@ bool HasLegacyForm(std::u16string_view text) {
     return ansi.has_value();
 }
 
+// Runs the command on the legacy engine; an extraction passes `notes` (and may keep going past
+// damaged entries).
 EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, OverwriteResponder::Mode answers,
-                               uint32_t* kept, int32_t (*runJob)(const char*) = &SLTDLibV1::RunJob) {
+                               ExtractionNotes* notes, bool keepGoing = false,
+                               int32_t (*runJob)(const char*) = &SLTDLibV1::RunJob) {
     std::string ansi = SLTDLibV1::AnsiCodePage::FromWide(command.view());
     EngineOutcome outcome;
     {
         LegacyNotifySession session(showProgress, answers);
+        if (keepGoing) session.KeepGoingPastDamagedEntries();
         runJob(ansi.c_str());
         WipeString(ansi);
         outcome = LastLegacyOutcome();
         outcome = session.Settle(outcome);
         if (outcome.Succeeded()) session.WarnNamesWindowsCannotRestore();
-        if (kept != nullptr) *kept = session.Responder().SkippedCount();
+        if (notes != nullptr) *notes = session.Notes();
     }
     return outcome;
 }
@@ -53,17 +57,15 @@ ExitStatus CreateLegacyContainer(const CreateJob& job, bool showProgress) {
     // The engine writes under a temporary name and moves the container onto its path only
     // when the job succeeds; without --force never over a file that appeared meanwhile.
     EngineOutcome outcome =
-        RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr,
+        RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr, false,
                          job.replaceExisting ? &SLTDLibV1::RunJob : &SLTDLibV1::RunJobKeepingExisting);
     if (outcome.Succeeded()) return ExitStatus::kOk;
     return ReportOutcome(outcome, job.containerPath, Activity::kCreate);
 }
 
-ExitStatus ExtractLegacyContainer(const ExtractJob& job, bool showProgress, OverwriteResponder::Mode answers,
-                                  uint32_t& kept) {
-    EngineOutcome outcome = RunLegacyCommand(ComposeExtractCommand(job), showProgress, answers, &kept);
-    if (outcome.Succeeded()) return ExitStatus::kOk;
-    return ReportOutcome(outcome, job.containerPath, Activity::kRead);
+EngineOutcome ExtractLegacyContainer(const ExtractJob& job, bool showProgress, OverwriteResponder::Mode answers,
+                                     bool keepGoing, ExtractionNotes& notes) {
+    return RunLegacyCommand(ComposeExtractCommand(job), showProgress, answers, &notes, keepGoing);
 }
 
 EngineOutcome RunLegacyRawJob(const SecretText& command, bool showProgress, OverwriteResponder::Mode answers) {

@@ -63,6 +63,10 @@ intptr_t LegacyNotifySession::Handle(uint32_t type, const void* record) {
             question.stored = legacy->stored;
             return Answer(question);
         }
+        case N::kDamagedEntry: {
+            const char* entryPath = static_cast<const SLTDLibV1::LegacyDamagedEntryRecord*>(record)->entryPath;
+            return DamagedEntry(entryPath != nullptr ? FromLegacyText(entryPath) : u"");
+        }
         case N::kEncryptEnd:
         case N::kDecryptEnd:
             End(static_cast<const SLTDLibV1::LegacyJobEndRecord*>(record)->success != 0);

@@ -23,6 +23,12 @@ intptr_t NotifySessionBase::Answer(const SLTDLibV2::OverwriteQuestionRecord& que
     return answer;
 }
 
+intptr_t NotifySessionBase::DamagedEntry(std::u16string_view entryPath) {
+    if (Reply() != 0) return -1;
+    m_damagedEntries.emplace_back(entryPath);
+    return static_cast<intptr_t>(m_keepGoing ? SLTDLibV2::DamagedEntryAnswer::GoOn : SLTDLibV2::DamagedEntryAnswer::Fail);
+}
+
 void NotifySessionBase::StoringItem(std::u16string_view path) {
     m_progress.Item(path);
     const size_t separator = path.find_last_of(Platform::kPathSeparator);

@@ -17,6 +17,14 @@ struct OverwriteQuestionRecord;
 
 namespace Cli {
 
+// What an extraction's notifications told beside the job's result.
+struct ExtractionNotes {
+    uint32_t kept = 0;  // existing files kept by a "no" answer
+    // The entries whose stored contents the engine found damaged, by their paths in the
+    // container: those left out, or the one the job stopped at.
+    std::vector<std::u16string> damagedEntries;
+};
+
 class NotifySessionBase {
 public:
     NotifySessionBase(const NotifySessionBase&) = delete;
@@ -28,6 +36,11 @@ public:
     // was cancelled (1, 12), whatever the engine met on its way out.
     EngineOutcome Settle(EngineOutcome outcome) const;
     const OverwriteResponder& Responder() const { return m_responder; }
+    // Lets an extraction go on past entries whose stored contents are damaged (each is left
+    // out and remembered) instead of stopping at the first.
+    void KeepGoingPastDamagedEntries() { m_keepGoing = true; }
+    // What the session learnt during an extraction beside the job's result.
+    ExtractionNotes Notes() const { return {m_responder.SkippedCount(), m_damagedEntries}; }
     // Warns, naming each, about the stored items whose names a Windows system could not
     // restore (reserved characters, trailing dots or blanks, device names, ...).
     void WarnNamesWindowsCannotRestore() const;
@@ -41,6 +54,9 @@ protected:
     intptr_t Reply();
     // The answer to an overwrite question: 1 to 4, or -1 to stop the job.
     intptr_t Answer(const SLTDLibV2::OverwriteQuestionRecord& question);
+    // The answer to the damaged-entry notification: go on (1) with KeepGoingPastDamagedEntries,
+    // else fail (0); -1 once a cancel was asked for.
+    intptr_t DamagedEntry(std::u16string_view entryPath);
     // Completes or clears the progress line at the end of the job.
     void End(bool success);
     // An item about to be stored in a container: shown on the progress line, and kept for
@@ -52,7 +68,9 @@ protected:
 private:
     OverwriteResponder m_responder;
     bool m_cancelled = false;
+    bool m_keepGoing = false;
     std::vector<std::u16string> m_unrestorableOnWindows;
+    std::vector<std::u16string> m_damagedEntries;
 };
 
 }  // namespace Cli
