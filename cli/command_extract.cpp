@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "cli/container_access.h"
 #include "cli/engine_outcome.h"
+#include "cli/extraction_problems.h"
 #include "cli/job_composer.h"
 #include "cli/legacy_jobs.h"
 #include "cli/legacy_text.h"
@@ -102,15 +103,6 @@ void ReportKept(uint32_t kept, const ExtractSettings& settings) {
     ReportNote("kept " + std::to_string(kept) + " existing file" + (kept == 1 ? "" : "s") + " (use --overwrite to replace)");
 }
 
-// Names each damaged entry the job reported, as left out or as the one the job stopped at.
-void ReportDamagedEntries(const std::u16string& container, const std::vector<std::u16string>& entries, bool keptGoing) {
-    for (const std::u16string& entry : entries) {
-        ReportError(container + u": " + entry, keptGoing ? "this entry is damaged or truncated; it was left out"
-                                                         : "this entry is damaged or truncated; extraction stopped here");
-    }
-    if (!keptGoing) ReportHint("use --keep-going to restore the other entries and name every damaged one");
-}
-
 // Reports how an extraction ended: the damaged entries its notifications named, then a
 // failure of another kind, or the note about kept files. Damaged entries give kDamaged.
 ExitStatus FinishExtraction(const EngineOutcome& outcome, const ExtractionNotes& notes, const ExtractJob& job,
@@ -130,6 +122,7 @@ ExitStatus FinishExtraction(const EngineOutcome& outcome, const ExtractionNotes&
             ReportError(job.containerPath, "none of the container's identity slots matches this machine, or it is damaged");
             return FirstFailure(status, ExitStatus::kWrongKey);
         }
+        if (std::optional<ExitStatus> inTheWay = ReportItemInTheWay(outcome, notes)) return FirstFailure(status, *inTheWay);
         return FirstFailure(status, ReportOutcome(outcome, job.containerPath, Activity::kRead));
     }
     return status;
@@ -175,6 +168,7 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
         case ContainerFormat::kOtherVersion: return ReportOtherVersion(job.containerPath);
         case ContainerFormat::kNotContainer: return ReportOutcome(container.outcome, given, Activity::kRead);
         case ContainerFormat::kUnreadable: return ExitStatus::kFileSystem;
+        case ContainerFormat::kNoFile: return ExitStatus::kNotContainer;
         case ContainerFormat::kUnreachableLegacy: return ExitStatus::kUnrepresentable;
     }
     if (unlocked != ExitStatus::kOk) return unlocked;
@@ -182,6 +176,7 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
 
     // The engine makes at most the one folder named after the container; an output folder
     // given on the command line is made here, with its parents, like mkdir -p.
+    if (std::optional<ExitStatus> refused = RefuseFileInOutputPath(job.outputFolder)) return *refused;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(job.outputFolder), ec);
     if (ec) {

@@ -46,6 +46,7 @@ intptr_t LegacyNotifySession::Handle(uint32_t type, const void* record) {
             auto* progress = static_cast<const SLTDLibV1::LegacyProgressRecord*>(record);
             if (type == N::kItemBegin && progress->itemPath != nullptr) StoringItem(FromLegacyText(progress->itemPath));
             if (type == N::kEntryBegin && progress->itemPath != nullptr) m_progress.Item(FromLegacyText(progress->itemPath));
+            FollowEntry(type);
             m_progress.Update(progress->totalDone);
             return Reply();
         }

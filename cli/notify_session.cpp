@@ -49,6 +49,7 @@ intptr_t NotifySession::Handle(uint32_t type, const void* record) {
         case N::kEntryEnd: {
             auto* progress = static_cast<const DecryptProgressRecord*>(record);
             if (type == N::kEntryBegin && progress->entryName != nullptr) m_progress.Item(progress->entryName);
+            FollowEntry(type);
             m_progress.Update(progress->bytesDone);
             return Reply();
         }

@@ -23,6 +23,9 @@ struct ExtractionNotes {
     // The entries whose stored contents the engine found damaged, by their paths in the
     // container: those left out, or the one the job stopped at.
     std::vector<std::u16string> damagedEntries;
+    // The job ended between an entry's start and its end (13 and 15, numbered alike by both
+    // engines): it failed on that entry, not before the entries or after them.
+    bool endedWithinEntry = false;
 };
 
 class NotifySessionBase {
@@ -40,9 +43,10 @@ public:
     // out and remembered) instead of stopping at the first.
     void KeepGoingPastDamagedEntries() { m_keepGoing = true; }
     // What the session learnt during an extraction beside the job's result.
-    ExtractionNotes Notes() const { return {m_responder.SkippedCount(), m_damagedEntries}; }
-    // Warns, naming each, about the stored items whose names a Windows system could not
-    // restore (reserved characters, trailing dots or blanks, device names, ...).
+    ExtractionNotes Notes() const { return {m_responder.SkippedCount(), m_damagedEntries, m_withinEntry}; }
+    // Warns, naming each and saying what is wrong with its name, about the stored items whose
+    // names a Windows system could not restore (reserved characters, trailing dots or blanks,
+    // device names, ...).
     void WarnNamesWindowsCannotRestore() const;
 
 protected:
@@ -57,6 +61,8 @@ protected:
     // The answer to the damaged-entry notification: go on (1) with KeepGoingPastDamagedEntries,
     // else fail (0); -1 once a cancel was asked for.
     intptr_t DamagedEntry(std::u16string_view entryPath);
+    // Follows an extraction's entry notifications (13 starts an entry, 15 ends it).
+    void FollowEntry(uint32_t type);
     // Completes or clears the progress line at the end of the job.
     void End(bool success);
     // An item about to be stored in a container: shown on the progress line, and kept for
@@ -69,7 +75,9 @@ private:
     OverwriteResponder m_responder;
     bool m_cancelled = false;
     bool m_keepGoing = false;
-    std::vector<std::u16string> m_unrestorableOnWindows;
+    bool m_withinEntry = false;
+    // Paths with what makes their names unrestorable on Windows.
+    std::vector<std::pair<std::u16string, std::string>> m_unrestorableOnWindows;
     std::vector<std::u16string> m_damagedEntries;
 };
 

@@ -91,7 +91,8 @@ Exit status:
   1    other failure
   2    usage error (bad command line, no password available)
   3    wrong password, or no key slot opens the container
-  4    not a container, a container of another format version, or not a settings file
+  4    not a container (also a folder or a pipe given as one), a container of another
+       format version, or not a settings file
   5    damaged container, or damaged entries (extract names each)
   6    file-system error (missing file, access denied, disk full, container exists)
   7    a name, password or comment the legacy format cannot hold (outside code page 932)
