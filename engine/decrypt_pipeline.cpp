@@ -22,7 +22,7 @@ namespace {
 // did and the caller let the job go on without the entry (see CompletedUnlessDamaged).
 template <class Step>
 bool EntryCompletedUnlessDamaged(const CJobRecord& job, const CContainerReader& reader, size_t index,
-                            const std::u16string& base, JobNotifier& notifier, Step&& step) {
+                                 const std::u16string& base, JobNotifier& notifier, Step&& step) {
     const std::u16string entryPath = reader.RelativePath(index);
     return CompletedUnlessDamaged(
         step,
@@ -47,7 +47,8 @@ void RunDecryptPipeline(const CJobRecord& job, JobNotifier& notifier) {
     // the entries concerned.
     std::vector<bool> leftOut(entries.size(), false);
     for (size_t i = 0; i < entries.size(); ++i) {
-        leftOut[i] = !EntryCompletedUnlessDamaged(job, reader, i, base, notifier, [&] { reader.CheckStoredRange(entries[i]); });
+        leftOut[i] =
+            !EntryCompletedUnlessDamaged(job, reader, i, base, notifier, [&] { reader.CheckStoredRange(entries[i]); });
     }
     // Likewise every name must be one this system can hold as a single item under the
     // output folder; the first that cannot fails the job, named by its path in the container.
@@ -83,7 +84,9 @@ void RunDecryptPipeline(const CJobRecord& job, JobNotifier& notifier) {
                 restored = RestoreEntryFile(reader, entry, destination, policy, notifier, progress);
             });
             // A skipped or left-out entry still counts as done.
-            if (!readable || !restored) progress.bytesDone += entry.record.size - std::min(entry.record.size, progress.entryBytesDone);
+            if (!readable || !restored) {
+                progress.bytesDone += entry.record.size - std::min(entry.record.size, progress.entryBytesDone);
+            }
         }
         notifier.EntryEnd(progress);
     }
