@@ -115,6 +115,9 @@ ExitStatus FinishExtraction(const EngineOutcome& outcome, const ExtractionNotes&
         // Without --keep-going the job's failure is the damaged entry just named.
         failureTold = !settings.keepGoing && outcome.Is(EngineCode::kJobFailed);
     }
+    if (std::optional<ExitStatus> inTheWay = ReportFoldersInTheWay(notes.foldersInTheWay)) {
+        status = FirstFailure(status, *inTheWay);
+    }
     if (outcome.Succeeded()) {
         ReportKept(notes.kept, settings);
     } else if (!failureTold) {

@@ -1,6 +1,8 @@
 #include "cli/extraction_problems.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "cli/report.h"
@@ -35,6 +37,18 @@ std::optional<ExitStatus> RefuseFileInOutputPath(const std::u16string& outputFol
     }
 }
 
+namespace {
+constexpr std::string_view kFolderInTheWay = "a folder is in the way: the container has a file to restore here";
+constexpr std::string_view kInTheWayHint = "move it away, or restore into another folder with -o";
+}  // namespace
+
+std::optional<ExitStatus> ReportFoldersInTheWay(const std::vector<std::u16string>& folders) {
+    if (folders.empty()) return std::nullopt;
+    for (const std::u16string& folder : folders) ReportError(folder, std::string(kFolderInTheWay) + "; it was not restored");
+    ReportHint(kInTheWayHint);
+    return ExitStatus::kFileSystem;
+}
+
 std::optional<ExitStatus> ReportItemInTheWay(const EngineOutcome& outcome, const ExtractionNotes& notes) {
     if (!outcome.IsOsError() || outcome.text.empty()) return std::nullopt;
     std::error_code ec;
@@ -44,11 +58,11 @@ std::optional<ExitStatus> ReportItemInTheWay(const EngineOutcome& outcome, const
     if (code == kAlreadyExists && type != fs::file_type::directory && type != fs::file_type::not_found) {
         ReportError(outcome.text, "a file is in the way: the container has a folder to restore here");
     } else if (code == kAccessDenied && type == fs::file_type::directory && notes.endedWithinEntry) {
-        ReportError(outcome.text, "a folder is in the way: the container has a file to restore here");
+        ReportError(outcome.text, kFolderInTheWay);
     } else {
         return std::nullopt;
     }
-    ReportHint("move it away, or restore into another folder with -o");
+    ReportHint(kInTheWayHint);
     return ExitStatus::kFileSystem;
 }
 

@@ -19,6 +19,10 @@ void ReportDamagedEntries(const std::u16string& container, const std::vector<std
 // kFileSystem; nothing when every part of it that exists is a folder.
 std::optional<ExitStatus> RefuseFileInOutputPath(const std::u16string& outputFolder);
 
+// Reports each folder the job found where the container has a file to restore (left as it
+// was, the file not restored); kFileSystem when there was one.
+std::optional<ExitStatus> ReportFoldersInTheWay(const std::vector<std::u16string>& folders);
+
 // Reports a failed job whose cause was an item of the other kind where an entry goes: a
 // file where a folder is to be made (the engine says it exists) or a folder where a file
 // is to be written (it says access is denied while restoring that entry). Returns

@@ -35,6 +35,10 @@ intptr_t NotifySessionBase::Reply() {
 
 intptr_t NotifySessionBase::Answer(const SLTDLibV2::OverwriteQuestionRecord& question) {
     if (Reply() != 0) return -1;
+    if (question.existing.IsDirectory()) {
+        m_foldersInTheWay.emplace_back(question.destinationPath != nullptr ? question.destinationPath : u"");
+        return static_cast<intptr_t>(SLTDLibV2::OverwriteAnswer::Skip);
+    }
     const int32_t answer = m_responder.Answer(question, m_progress);
     if (answer < 1 || answer > 4) {
         m_cancelled = true;

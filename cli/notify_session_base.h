@@ -23,6 +23,9 @@ struct ExtractionNotes {
     // The entries whose stored contents the engine found damaged, by their paths in the
     // container: those left out, or the one the job stopped at.
     std::vector<std::u16string> damagedEntries;
+    // Folders found where the container has a file to restore: the question whether to
+    // overwrite them is answered "skip", since no answer could put the file there.
+    std::vector<std::u16string> foldersInTheWay;
     // The job ended between an entry's start and its end (13 and 15, numbered alike by both
     // engines): it failed on that entry, not before the entries or after them.
     bool endedWithinEntry = false;
@@ -43,7 +46,9 @@ public:
     // out and remembered) instead of stopping at the first.
     void KeepGoingPastDamagedEntries() { m_keepGoing = true; }
     // What the session learnt during an extraction beside the job's result.
-    ExtractionNotes Notes() const { return {m_responder.SkippedCount(), m_damagedEntries, m_withinEntry}; }
+    ExtractionNotes Notes() const {
+        return {m_responder.SkippedCount(), m_damagedEntries, m_foldersInTheWay, m_withinEntry};
+    }
     // Warns, naming each and saying what is wrong with its name, about the stored items whose
     // names a Windows system could not restore (reserved characters, trailing dots or blanks,
     // device names, ...).
@@ -56,7 +61,8 @@ protected:
 
     // The answer to a progress notification: -1 (stop) once a cancel was asked for, else 0.
     intptr_t Reply();
-    // The answer to an overwrite question: 1 to 4, or -1 to stop the job.
+    // The answer to an overwrite question: 1 to 4, or -1 to stop the job. A folder in the way
+    // is skipped without asking and remembered.
     intptr_t Answer(const SLTDLibV2::OverwriteQuestionRecord& question);
     // The answer to the damaged-entry notification: go on (1) with KeepGoingPastDamagedEntries,
     // else fail (0); -1 once a cancel was asked for.
@@ -79,6 +85,7 @@ private:
     // Paths with what makes their names unrestorable on Windows.
     std::vector<std::pair<std::u16string, std::string>> m_unrestorableOnWindows;
     std::vector<std::u16string> m_damagedEntries;
+    std::vector<std::u16string> m_foldersInTheWay;
 };
 
 }  // namespace Cli

@@ -62,6 +62,12 @@ TEST_F(SituationMessagesTest, EachSituationIsToldAsWhatHappened) {
              return extractInto(out);
          },
          "a.txt: a folder is in the way: the container has a file to restore here", 6},
+        {"a folder where a file must go, existing items kept",
+         [&] {
+             fs::create_directories(At("out/a.txt"));
+             return Args({u"extract", u"-p", u"pw", u"--into-output", u"-o", out, lock});
+         },
+         "a.txt: a folder is in the way: the container has a file to restore here; it was not restored\n", 6},
         {"read-only file system", [&] { return extractInto(out); }, "The file system is read-only", 6, {}, true},
         {"container from a pipe", [&] { return Args({u"list", u"-p", u"pw", u"/dev/stdin"}); },
          "/dev/stdin: a pipe, not a regular file: a container cannot be read from a pipe", 4, container},
