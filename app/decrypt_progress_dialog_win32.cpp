@@ -23,6 +23,13 @@ intptr_t CDecryptProgressDlg::OnReport(WPARAM type, LPARAM record) {
         return 0;
     }
     if (type == Notify::kOverwriteQuestion) return AskOverwrite(record);
+    // Reports other than progress (a damaged entry among them) are answered without reading
+    // their records: 0 lets the engine go its usual way (a damaged entry fails the job), -1
+    // stops it once Cancel was pressed.
+    if (type != Notify::kDecryptBegin && type != Notify::kEntryBegin && type != Notify::kEntryProgress &&
+        type != Notify::kEntryEnd) {
+        return CancelReply();
+    }
     if (Engine().IsWide()) {
         const auto& r = *reinterpret_cast<const SLTDLibV2::DecryptProgressRecord*>(record);
         return HandleProgress(type, r.containerPath, r.entryName, r.totalBytes, r.bytesDone, r.entrySize,

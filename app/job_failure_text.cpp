@@ -9,6 +9,7 @@ constexpr int32_t kEngineResult = 1;
 constexpr int32_t kSystemResult = 2;
 constexpr int32_t kStoppedOnRequest = 12;
 constexpr int32_t kLegacyNameNotRepresentable = 3;
+constexpr int32_t kJobFailed = 10;
 }  // namespace
 
 template <class Char>
@@ -19,6 +20,12 @@ std::basic_string<Char> JobFailureText(JobDirection direction, int32_t kind, int
     if (sizeof(Char) == 1 && direction == JobDirection::kEncrypt && kind == kEngineResult &&
         code == kLegacyNameNotRepresentable) {
         return LoadJobText<Char>(StringId::kLegacyUnicodeName);
+    }
+    // The current engine (wide) gives a text with a failed decryption only when it stopped at
+    // a damaged entry: the entry's path in the container heads the message.
+    if (sizeof(Char) == 2 && direction == JobDirection::kDecrypt && kind == kEngineResult && code == kJobFailed &&
+        !resultText.empty()) {
+        return resultText + static_cast<Char>('\n') + LoadJobText<Char>(StringId::kDecryptionFailed);
     }
     if (kind == kSystemResult) {
         return JobFileAccessMessage<Char>(static_cast<uint32_t>(code), resultText, FileAccessAdvice::kLongPath);

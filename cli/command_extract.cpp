@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "cli/container_access.h"
 #include "cli/engine_outcome.h"
+#include "cli/extraction_problems.h"
 #include "cli/job_composer.h"
 #include "cli/legacy_jobs.h"
 #include "cli/legacy_text.h"
@@ -28,6 +29,7 @@ constexpr int kExisting = 14;
 constexpr int kOverwrite = 15;
 constexpr int kSkipExisting = 16;
 constexpr int kIdentity = 17;
+constexpr int kKeepGoing = 18;
 }  // namespace Option
 
 constexpr auto kOptions = WithPasswordOptions({
@@ -39,6 +41,7 @@ constexpr auto kOptions = WithPasswordOptions({
     {u"overwrite", 0, false, Option::kOverwrite},
     {u"skip-existing", u'n', false, Option::kSkipExisting},
     {u"identity", 0, false, Option::kIdentity},
+    {u"keep-going", 0, false, Option::kKeepGoing},
 });
 
 struct ExtractSettings {
@@ -48,6 +51,7 @@ struct ExtractSettings {
     OverwriteResponder::Mode answers = OverwriteResponder::Mode::kSkip;
     bool showProgress = false;
     bool quiet = false;
+    bool keepGoing = false;  // restore the other entries past damaged ones
 };
 
 bool ReadSettings(const ParsedArguments& parsed, ExtractSettings& settings, std::string& error) {
@@ -89,6 +93,7 @@ bool ReadSettings(const ParsedArguments& parsed, ExtractSettings& settings, std:
     }
     settings.outputFolder = AbsolutePath(output);
     settings.quiet = parsed.Has(CommonOption::kQuiet);
+    settings.keepGoing = parsed.Has(Option::kKeepGoing);
     settings.showProgress = ShowProgress(parsed);
     return true;
 }
@@ -98,27 +103,48 @@ void ReportKept(uint32_t kept, const ExtractSettings& settings) {
     ReportNote("kept " + std::to_string(kept) + " existing file" + (kept == 1 ? "" : "s") + " (use --overwrite to replace)");
 }
 
+// Reports how an extraction ended: the damaged entries its notifications named, then a
+// failure of another kind, or the note about kept files. Damaged entries give kDamaged.
+ExitStatus FinishExtraction(const EngineOutcome& outcome, const ExtractionNotes& notes, const ExtractJob& job,
+                            const ExtractSettings& settings, const ContainerKey& key) {
+    ExitStatus status = ExitStatus::kOk;
+    bool failureTold = false;
+    if (!notes.damagedEntries.empty()) {
+        ReportDamagedEntries(job.containerPath, notes.damagedEntries, settings.keepGoing);
+        status = ExitStatus::kDamaged;
+        // Without --keep-going the job's failure is the damaged entry just named.
+        failureTold = !settings.keepGoing && outcome.Is(EngineCode::kJobFailed);
+    }
+    if (std::optional<ExitStatus> inTheWay = ReportFoldersInTheWay(notes.foldersInTheWay)) {
+        status = FirstFailure(status, *inTheWay);
+    }
+    if (outcome.Succeeded()) {
+        ReportKept(notes.kept, settings);
+    } else if (!failureTold) {
+        if (key.UsesIdentity() && outcome.Is(EngineCode::kJobFailed)) {
+            ReportError(job.containerPath, "none of the container's identity slots matches this machine, or it is damaged");
+            return FirstFailure(status, ExitStatus::kWrongKey);
+        }
+        if (std::optional<ExitStatus> inTheWay = ReportItemInTheWay(outcome, notes)) return FirstFailure(status, *inTheWay);
+        return FirstFailure(status, ReportOutcome(outcome, job.containerPath, Activity::kRead));
+    }
+    return status;
+}
+
 ExitStatus ExtractCurrent(const ExtractJob& job, const ExtractSettings& settings, const ContainerKey& key) {
     SecretText command = ComposeExtractCommand(job);
     EngineOutcome outcome;
-    uint32_t kept = 0;
+    ExtractionNotes notes;
     {
         NotifySession session(settings.showProgress, settings.answers);
+        if (settings.keepGoing) session.KeepGoingPastDamagedEntries();
         SLTDLibV2::RunJob(command.c_str());
         command.Clear();
         outcome = LastEngineOutcome();
         outcome = session.Settle(outcome);
-        kept = session.Responder().SkippedCount();
+        notes = session.Notes();
     }
-    if (!outcome.Succeeded()) {
-        if (key.UsesIdentity() && outcome.Is(EngineCode::kJobFailed)) {
-            ReportError(job.containerPath, "none of the container's identity slots matches this machine, or it is damaged");
-            return ExitStatus::kWrongKey;
-        }
-        return ReportOutcome(outcome, job.containerPath, Activity::kRead);
-    }
-    ReportKept(kept, settings);
-    return ExitStatus::kOk;
+    return FinishExtraction(outcome, notes, job, settings, key);
 }
 
 ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settings, ContainerKey& key) {
@@ -145,6 +171,7 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
         case ContainerFormat::kOtherVersion: return ReportOtherVersion(job.containerPath);
         case ContainerFormat::kNotContainer: return ReportOutcome(container.outcome, given, Activity::kRead);
         case ContainerFormat::kUnreadable: return ExitStatus::kFileSystem;
+        case ContainerFormat::kNoFile: return ExitStatus::kNotContainer;
         case ContainerFormat::kUnreachableLegacy: return ExitStatus::kUnrepresentable;
     }
     if (unlocked != ExitStatus::kOk) return unlocked;
@@ -152,6 +179,7 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
 
     // The engine makes at most the one folder named after the container; an output folder
     // given on the command line is made here, with its parents, like mkdir -p.
+    if (std::optional<ExitStatus> refused = RefuseFileInOutputPath(job.outputFolder)) return *refused;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(job.outputFolder), ec);
     if (ec) {
@@ -161,10 +189,10 @@ ExitStatus ExtractOne(const std::u16string& given, const ExtractSettings& settin
 
     if (format == ContainerFormat::kCurrent) return ExtractCurrent(job, settings, key);
     job.useMachineIdentity = false;
-    uint32_t kept = 0;
-    ExitStatus status = ExtractLegacyContainer(job, settings.showProgress, settings.answers, kept);
-    if (status == ExitStatus::kOk) ReportKept(kept, settings);
-    return status;
+    ExtractionNotes notes;
+    const EngineOutcome outcome =
+        ExtractLegacyContainer(job, settings.showProgress, settings.answers, settings.keepGoing, notes);
+    return FinishExtraction(outcome, notes, job, settings, key);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cli/container_access.h"
 #include "cli/engine_outcome.h"
 #include "cli/legacy_text.h"
+#include "cli/report.h"
 #include "cli/text_format.h"
 #include "engine/container_format.h"
 #include "engine/container_listing.h"
@@ -62,8 +63,17 @@ std::string LegacyComment(const std::u16string& path) {
     return PrintableText(FromLegacyText(buffer.data()));
 }
 
+// True when the container's data area cannot be whole: it ends part-way through a cipher
+// block of the first key slot's cipher (the one the engines use), so the file was cut short
+// (or has bytes appended). A cut at a block boundary shows only when the key opens the index.
+bool DataAreaIsCut(const SLTDLibV2::ContainerDescription& description) {
+    if (description.keySlots.empty() || description.keySlots.front().blockLength <= 0) return false;
+    return description.bytesAfterDirectory % static_cast<uint64_t>(description.keySlots.front().blockLength) != 0;
+}
+
 ExitStatus DescribeOne(const std::u16string& given) {
     std::u16string path = AbsolutePath(given);
+    if (std::optional<ExitStatus> refused = RefuseWhatIsNoFile(path)) return *refused;
     SLTDLibV2::ContainerDescription description;
     if (SLTDLibV2::DescribeContainer(path.c_str(), description) != 0) {
         EngineOutcome outcome = LastEngineOutcome();
@@ -83,6 +93,10 @@ ExitStatus DescribeOne(const std::u16string& given) {
     text += "key slots:   " + std::to_string(description.keySlots.size()) + "\n";
     for (size_t i = 0; i < description.keySlots.size(); ++i) text += SlotLine(i + 1, description.keySlots[i]);
     WriteText(Stream::kOut, text);
+    if (DataAreaIsCut(description)) {
+        ReportError(path, "the container is truncated: its data ends part-way through a cipher block");
+        return ExitStatus::kDamaged;
+    }
     return ExitStatus::kOk;
 }
 

@@ -36,7 +36,7 @@ ExitStatus RunRawCommand(std::span<const std::u16string> args) {
     // Which side of the engine runs decides what code 10 means.
     size_t first = command.view().find_first_not_of(u' ');
     bool encrypting = first != std::u16string_view::npos && (command.view()[first] == u'a' || command.view()[first] == u'A');
-    Activity activity = encrypting ? Activity::kCreate : Activity::kRead;
+    Activity activity = encrypting ? Activity::kCreate : Activity::kRawRead;
 
     bool ask = CanAskQuestions() && !parsed.Has(Option::kSkipExisting);
     OverwriteResponder::Mode answers = ask ? OverwriteResponder::Mode::kAsk : OverwriteResponder::Mode::kSkip;

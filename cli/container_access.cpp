@@ -1,6 +1,8 @@
 #include "cli/container_access.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/console.h"
 #include "cli/legacy_text.h"
@@ -38,9 +40,32 @@ ContainerFormat FormatOfVersion(uint32_t version, const std::u16string& path) {
 
 }  // namespace
 
+std::optional<ExitStatus> RefuseWhatIsNoFile(const std::u16string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(path), ec);
+    if (ec || status.type() == std::filesystem::file_type::regular) return std::nullopt;
+    switch (status.type()) {
+        case std::filesystem::file_type::directory:
+            ReportError(path, "a folder, not a container file");
+            ReportHint("give the container file; to pack this folder use 'vaultrix create'");
+            break;
+        case std::filesystem::file_type::fifo:
+            ReportError(path, "a pipe, not a regular file: a container cannot be read from a pipe");
+            ReportHint("save the container to a file first and give that file");
+            break;
+        case std::filesystem::file_type::not_found: return std::nullopt;
+        default: ReportError(path, "a device or socket, not a regular file: a container must be a file"); break;
+    }
+    return ExitStatus::kNotContainer;
+}
+
 InspectedContainer InspectContainer(const std::u16string& path) {
     InspectedContainer inspected;
     inspected.path = path;
+    if (RefuseWhatIsNoFile(path)) {
+        inspected.format = ContainerFormat::kNoFile;
+        return inspected;
+    }
     SLTDLibV2::DescribeContainer(path.c_str(), inspected.description);
     inspected.outcome = LastEngineOutcome();
     const EngineOutcome& outcome = inspected.outcome;

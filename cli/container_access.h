@@ -24,6 +24,7 @@ enum class ContainerFormat {
     kUnreadable,    // the file could not be read (reported already)
     kUnreachableLegacy,  // a legacy container whose path has characters outside code page
                          // 932, so the legacy engine cannot open it (reported already)
+    kNoFile,             // a folder, a pipe, a device or a socket (reported already)
 };
 
 // What the one description of a path told.
@@ -37,6 +38,12 @@ struct InspectedContainer {
 
     bool Described() const { return outcome.Succeeded(); }
 };
+
+// Reports a path that names something other than a regular file (a folder, a pipe such as
+// /dev/stdin fed by another program, a device or a socket) and returns kNotContainer, without
+// opening it (opening a pipe would wait for a writer). Nothing when it names a regular file
+// or nothing at all, which the engine then reports.
+std::optional<ExitStatus> RefuseWhatIsNoFile(const std::u16string& path);
 
 // Describes the path with the current engine (the description reads the directory of either
 // version); reports unreadable paths and unreachable legacy containers itself.

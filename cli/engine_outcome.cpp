@@ -54,7 +54,7 @@ ExitStatus StatusFor(const EngineOutcome& outcome, Activity activity) {
         case EngineCode::kUnrepresentableName: return ExitStatus::kUnrepresentable;
         case EngineCode::kWrongPassword:
         case EngineCode::kNoCipherChunk: return ExitStatus::kWrongKey;
-        case EngineCode::kJobFailed: return activity == Activity::kRead ? ExitStatus::kDamaged : ExitStatus::kFailure;
+        case EngineCode::kJobFailed: return activity == Activity::kCreate ? ExitStatus::kFailure : ExitStatus::kDamaged;
         case EngineCode::kCancelled: return ExitStatus::kCancelled;
         default: return ExitStatus::kFailure;
     }

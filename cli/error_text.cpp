@@ -22,7 +22,7 @@ std::string WindowsErrorText(uint32_t code) {
         {kCurrentDirectory, "The directory cannot be removed."},
         {kNotSameDevice, "The system cannot move the file to a different disk drive."},
         {kNoMoreFiles, "There are no more files."},
-        {kWriteProtect, "The media is write protected."},
+        {kWriteProtect, "The file system is read-only (the media is write protected)."},
         {kCrc, "Data error (cyclic redundancy check)."},
         {kSeek, "The drive cannot locate a specific area or track on the disk."},
         {kWriteFault, "The system cannot write to the specified device."},
@@ -63,8 +63,9 @@ std::string EngineCodeText(int32_t code, Activity activity) {
         case EngineCode::kWrongPassword: return "wrong password";
         case EngineCode::kNoCipherChunk: return "the container cannot be opened with a password (its key is bound to machine identities)";
         case EngineCode::kJobFailed:
-            return activity == Activity::kCreate ? "the engine failed while writing the container (compression or cipher failure)"
-                                                 : "the container is damaged, or none of its keys opens it";
+            if (activity == Activity::kCreate) return "the engine failed while writing the container (compression or cipher failure)";
+            return activity == Activity::kRead ? "the container is damaged or truncated"
+                                               : "the container is damaged, or none of its keys opens it";
         case EngineCode::kCancelled: return "cancelled";
         case EngineCode::kNoOsCode: return "the operation failed without an operating-system error code";
         default: return "engine error " + std::to_string(code);

@@ -20,15 +20,17 @@ bool HasLegacyForm(std::u16string_view text) {
     return ansi.has_value();
 }
 
-// kept (when given) receives the number of existing files kept; inputsWarned (when given)
-// whether inputs were left out or changed while they were read.
+// Runs the command on the legacy engine; an extraction passes `notes` (and may keep going past
+// damaged entries); a creation passes `inputsWarned`, set when inputs were left out or changed
+// while they were read.
 EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, OverwriteResponder::Mode answers,
-                               uint32_t* kept, bool* inputsWarned = nullptr,
+                               ExtractionNotes* notes, bool keepGoing = false, bool* inputsWarned = nullptr,
                                int32_t (*runJob)(const char*) = &SLTDLibV1::RunJob) {
     std::string ansi = SLTDLibV1::AnsiCodePage::FromWide(command.view());
     EngineOutcome outcome;
     {
         LegacyNotifySession session(showProgress, answers);
+        if (keepGoing) session.KeepGoingPastDamagedEntries();
         runJob(ansi.c_str());
         WipeString(ansi);
         outcome = LastLegacyOutcome();
@@ -38,7 +40,7 @@ EngineOutcome RunLegacyCommand(const SecretText& command, bool showProgress, Ove
             const bool warned = session.WarnAboutInputs();
             if (inputsWarned != nullptr) *inputsWarned = warned;
         }
-        if (kept != nullptr) *kept = session.Responder().SkippedCount();
+        if (notes != nullptr) *notes = session.Notes();
     }
     return outcome;
 }
@@ -61,17 +63,16 @@ ExitStatus CreateLegacyContainer(const CreateJob& job, bool showProgress) {
     // when the job succeeds; without --force never over a file that appeared meanwhile.
     bool inputsWarned = false;
     EngineOutcome outcome =
-        RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr, &inputsWarned,
+        RunLegacyCommand(ComposeCreateCommand(job), showProgress, OverwriteResponder::Mode::kSkip, nullptr, false,
+                         &inputsWarned,
                          job.replaceExisting ? &SLTDLibV1::RunJob : &SLTDLibV1::RunJobKeepingExisting);
     if (outcome.Succeeded()) return inputsWarned ? ExitStatus::kWarnings : ExitStatus::kOk;
     return ReportOutcome(outcome, job.containerPath, Activity::kCreate);
 }
 
-ExitStatus ExtractLegacyContainer(const ExtractJob& job, bool showProgress, OverwriteResponder::Mode answers,
-                                  uint32_t& kept) {
-    EngineOutcome outcome = RunLegacyCommand(ComposeExtractCommand(job), showProgress, answers, &kept);
-    if (outcome.Succeeded()) return ExitStatus::kOk;
-    return ReportOutcome(outcome, job.containerPath, Activity::kRead);
+EngineOutcome ExtractLegacyContainer(const ExtractJob& job, bool showProgress, OverwriteResponder::Mode answers,
+                                     bool keepGoing, ExtractionNotes& notes) {
+    return RunLegacyCommand(ComposeExtractCommand(job), showProgress, answers, &notes, keepGoing);
 }
 
 EngineOutcome RunLegacyRawJob(const SecretText& command, bool showProgress, OverwriteResponder::Mode answers) {

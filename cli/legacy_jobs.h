@@ -7,6 +7,7 @@
 #include "cli/engine_outcome.h"
 #include "cli/exit_status.h"
 #include "cli/job_composer.h"
+#include "cli/notify_session_base.h"
 #include "cli/overwrite_responder.h"
 #include "cli/secret_text.h"
 
@@ -17,10 +18,11 @@ namespace Cli {
 // must have a code-page form: otherwise nothing is written and kUnrepresentable is returned.
 ExitStatus CreateLegacyContainer(const CreateJob& job, bool showProgress);
 
-// Restores a legacy container whose password was checked (ContainerKey::UnlockLegacy);
-// reports failures itself. `kept` receives the number of existing files kept by a "no" answer.
-ExitStatus ExtractLegacyContainer(const ExtractJob& job, bool showProgress, OverwriteResponder::Mode answers,
-                                  uint32_t& kept);
+// Restores a legacy container whose password was checked (ContainerKey::UnlockLegacy) and
+// returns the job's outcome; `notes` receives what its notifications told. With keepGoing the
+// job goes on past entries whose stored contents are damaged.
+EngineOutcome ExtractLegacyContainer(const ExtractJob& job, bool showProgress, OverwriteResponder::Mode answers,
+                                     bool keepGoing, ExtractionNotes& notes);
 
 // Runs a job command given whole, converted to code page 932 (a character without a form
 // becomes "?", which the engine refuses in a path with (1,3)), and returns its result.

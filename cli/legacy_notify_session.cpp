@@ -46,6 +46,7 @@ intptr_t LegacyNotifySession::Handle(uint32_t type, const void* record) {
             auto* progress = static_cast<const SLTDLibV1::LegacyProgressRecord*>(record);
             if (type == N::kItemBegin && progress->itemPath != nullptr) StoringItem(FromLegacyText(progress->itemPath));
             if (type == N::kEntryBegin && progress->itemPath != nullptr) m_progress.Item(FromLegacyText(progress->itemPath));
+            FollowEntry(type);
             m_progress.Update(progress->totalDone);
             return Reply();
         }
@@ -67,6 +68,10 @@ intptr_t LegacyNotifySession::Handle(uint32_t type, const void* record) {
             }
             question.stored = legacy->stored;
             return Answer(question);
+        }
+        case N::kDamagedEntry: {
+            const char* entryPath = static_cast<const SLTDLibV1::LegacyDamagedEntryRecord*>(record)->entryPath;
+            return DamagedEntry(entryPath != nullptr ? FromLegacyText(entryPath) : u"");
         }
         case N::kEncryptEnd:
         case N::kDecryptEnd:

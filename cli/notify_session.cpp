@@ -54,10 +54,15 @@ intptr_t NotifySession::Handle(uint32_t type, const void* record) {
         case N::kEntryEnd: {
             auto* progress = static_cast<const DecryptProgressRecord*>(record);
             if (type == N::kEntryBegin && progress->entryName != nullptr) m_progress.Item(progress->entryName);
+            FollowEntry(type);
             m_progress.Update(progress->bytesDone);
             return Reply();
         }
         case N::kOverwriteQuestion: return Answer(*static_cast<const OverwriteQuestionRecord*>(record));
+        case N::kDamagedEntry: {
+            const char16_t* entryPath = static_cast<const DamagedEntryRecord*>(record)->entryPath;
+            return DamagedEntry(entryPath != nullptr ? entryPath : u"");
+        }
         case N::kEncryptEnd:
         case N::kDecryptEnd:
             End(static_cast<const JobEndRecord*>(record)->success != 0);

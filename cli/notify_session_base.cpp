@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/report.h"
+#include "cli/text_format.h"
 #include "engine/entry_name.h"
 #include "engine/progress_records.h"
 #include "platform/path_separator.h"
@@ -26,6 +27,22 @@ std::string_view InputWarningText(SLTDLibV2::ItemWarning warning) {
     return "skipped";
 }
 
+// What makes a name one that Windows cannot hold, in a few words.
+std::string WindowsNameProblemText(const SLTDLibV2::NameProblem& problem) {
+    using SLTDLibV2::NameFault;
+    switch (problem.fault) {
+        case NameFault::kCharacter: {
+            if (problem.character == u'\\') return "'\\' separates folders on Windows";
+            const std::string character = PrintableText(std::u16string_view(&problem.character, 1));
+            if (problem.character < 0x20) return "it has a control character (" + character + ")";
+            return "'" + character + "' is not allowed in Windows file names";
+        }
+        case NameFault::kTrailingDotOrBlank: return "Windows drops a dot or blank at the end of a name";
+        case NameFault::kDeviceName: return "Windows reserves it for a device";
+        default: return "it is not a valid Windows file name";
+    }
+}
+
 }  // namespace
 
 intptr_t NotifySessionBase::Reply() {
@@ -35,6 +52,10 @@ intptr_t NotifySessionBase::Reply() {
 
 intptr_t NotifySessionBase::Answer(const SLTDLibV2::OverwriteQuestionRecord& question) {
     if (Reply() != 0) return -1;
+    if (question.existing.IsDirectory()) {
+        m_foldersInTheWay.emplace_back(question.destinationPath != nullptr ? question.destinationPath : u"");
+        return static_cast<intptr_t>(SLTDLibV2::OverwriteAnswer::Skip);
+    }
     const int32_t answer = m_responder.Answer(question, m_progress);
     if (answer < 1 || answer > 4) {
         m_cancelled = true;
@@ -43,16 +64,28 @@ intptr_t NotifySessionBase::Answer(const SLTDLibV2::OverwriteQuestionRecord& que
     return answer;
 }
 
+intptr_t NotifySessionBase::DamagedEntry(std::u16string_view entryPath) {
+    if (Reply() != 0) return -1;
+    m_damagedEntries.emplace_back(entryPath);
+    return static_cast<intptr_t>(m_keepGoing ? SLTDLibV2::DamagedEntryAnswer::GoOn : SLTDLibV2::DamagedEntryAnswer::Fail);
+}
+
+void NotifySessionBase::FollowEntry(uint32_t type) {
+    if (type == SLTDLibV2::Notify::kEntryBegin) m_withinEntry = true;
+    if (type == SLTDLibV2::Notify::kEntryEnd) m_withinEntry = false;
+}
+
 void NotifySessionBase::StoringItem(std::u16string_view path) {
     m_progress.Item(path);
     const size_t separator = path.find_last_of(Platform::kPathSeparator);
     const std::u16string_view name = separator == std::u16string_view::npos ? path : path.substr(separator + 1);
-    if (!SLTDLibV2::IsRestorableEntryName(name, SLTDLibV2::NameRules::kWindows)) m_unrestorableOnWindows.emplace_back(path);
+    const SLTDLibV2::NameProblem problem = SLTDLibV2::FindNameProblem(name, SLTDLibV2::NameRules::kWindows);
+    if (problem.fault != SLTDLibV2::NameFault::kNone) m_unrestorableOnWindows.emplace_back(path, WindowsNameProblemText(problem));
 }
 
 void NotifySessionBase::WarnNamesWindowsCannotRestore() const {
-    for (const std::u16string& path : m_unrestorableOnWindows) {
-        ReportWarning(path, "this name cannot be restored on Windows");
+    for (const auto& [path, problem] : m_unrestorableOnWindows) {
+        ReportWarning(path, "this name cannot be restored on Windows: " + problem);
     }
 }
 

@@ -15,6 +15,20 @@
 
 namespace Cli {
 
+// What an extraction's notifications told beside the job's result.
+struct ExtractionNotes {
+    uint32_t kept = 0;  // existing files kept by a "no" answer
+    // The entries whose stored contents the engine found damaged, by their paths in the
+    // container: those left out, or the one the job stopped at.
+    std::vector<std::u16string> damagedEntries;
+    // Folders found where the container has a file to restore: the question whether to
+    // overwrite them is answered "skip", since no answer could put the file there.
+    std::vector<std::u16string> foldersInTheWay;
+    // The job ended between an entry's start and its end (13 and 15, numbered alike by both
+    // engines): it failed on that entry, not before the entries or after them.
+    bool endedWithinEntry = false;
+};
+
 class NotifySessionBase {
 public:
     NotifySessionBase(const NotifySessionBase&) = delete;
@@ -26,8 +40,16 @@ public:
     // was cancelled (1, 12), whatever the engine met on its way out.
     EngineOutcome Settle(EngineOutcome outcome) const;
     const OverwriteResponder& Responder() const { return m_responder; }
-    // Warns, naming each, about the stored items whose names a Windows system could not
-    // restore (reserved characters, trailing dots or blanks, device names, ...).
+    // Lets an extraction go on past entries whose stored contents are damaged (each is left
+    // out and remembered) instead of stopping at the first.
+    void KeepGoingPastDamagedEntries() { m_keepGoing = true; }
+    // What the session learnt during an extraction beside the job's result.
+    ExtractionNotes Notes() const {
+        return {m_responder.SkippedCount(), m_damagedEntries, m_foldersInTheWay, m_withinEntry};
+    }
+    // Warns, naming each and saying what is wrong with its name, about the stored items whose
+    // names a Windows system could not restore (reserved characters, trailing dots or blanks,
+    // device names, ...).
     void WarnNamesWindowsCannotRestore() const;
     // Warns, naming each, about the inputs the engine left out or stored while they
     // changed; true when there was any (the job then completed with warnings).
@@ -40,8 +62,14 @@ protected:
 
     // The answer to a progress notification: -1 (stop) once a cancel was asked for, else 0.
     intptr_t Reply();
-    // The answer to an overwrite question: 1 to 4, or -1 to stop the job.
+    // The answer to an overwrite question: 1 to 4, or -1 to stop the job. A folder in the way
+    // is skipped without asking and remembered.
     intptr_t Answer(const SLTDLibV2::OverwriteQuestionRecord& question);
+    // The answer to the damaged-entry notification: go on (1) with KeepGoingPastDamagedEntries,
+    // else fail (0); -1 once a cancel was asked for.
+    intptr_t DamagedEntry(std::u16string_view entryPath);
+    // Follows an extraction's entry notifications (13 starts an entry, 15 ends it).
+    void FollowEntry(uint32_t type);
     // Completes or clears the progress line at the end of the job.
     void End(bool success);
     // An item about to be stored in a container: shown on the progress line, and kept for
@@ -55,7 +83,12 @@ protected:
 private:
     OverwriteResponder m_responder;
     bool m_cancelled = false;
-    std::vector<std::u16string> m_unrestorableOnWindows;
+    bool m_keepGoing = false;
+    bool m_withinEntry = false;
+    // Paths with what makes their names unrestorable on Windows.
+    std::vector<std::pair<std::u16string, std::string>> m_unrestorableOnWindows;
+    std::vector<std::u16string> m_damagedEntries;
+    std::vector<std::u16string> m_foldersInTheWay;
     std::vector<std::pair<std::u16string, SLTDLibV2::ItemWarning>> m_inputWarnings;
 };
 

@@ -38,6 +38,7 @@ ExitStatus ForEachUnlockedContainer(const ParsedArguments& parsed, ContainerKey&
             case ContainerFormat::kOtherVersion: status = ReportOtherVersion(path); break;
             case ContainerFormat::kNotContainer: status = ReportOutcome(container.outcome, given, Activity::kRead); break;
             case ContainerFormat::kUnreadable: status = ExitStatus::kFileSystem; break;
+            case ContainerFormat::kNoFile: status = ExitStatus::kNotContainer; break;
             case ContainerFormat::kUnreachableLegacy: status = ExitStatus::kUnrepresentable; break;
         }
         overall = FirstFailure(overall, status);

@@ -69,6 +69,8 @@ constexpr HelpSection kSections[] = {
                             stored file is older than the existing one
       --overwrite           same as --existing=overwrite
   -n, --skip-existing       keep existing files without asking
+      --keep-going          go on past entries whose stored contents are damaged: restore
+                            every other entry, name each damaged one at the end, exit 5
   Questions about existing files are asked on a terminal (yes, no, all, none, cancel);
   otherwise existing files are kept unless --overwrite is given.
 )HELP"},
@@ -108,8 +110,9 @@ constexpr HelpSection kSections[] = {
   1    other failure
   2    usage error (bad command line, no password available)
   3    wrong password, or no key slot opens the container
-  4    not a container, a container of another format version, or not a settings file
-  5    damaged container
+  4    not a container (also a folder or a pipe given as one), a container of another
+       format version, or not a settings file
+  5    damaged container, or damaged entries (extract names each)
   6    file-system error (missing file, access denied, disk full, container exists)
   7    a name, password or comment the legacy format cannot hold (outside code page 932)
   8    create completed with warnings: inputs that are no regular file or folder (FIFOs,

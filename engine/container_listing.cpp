@@ -85,7 +85,11 @@ int DescribeContainer(const char16_t* containerPath, ContainerDescription& descr
         // its comment as UTF-16.
         FileByteSource source(file);
         bool haveComment = false;
-        for (const Chunk& chunk : ReadChunkDirectory(source, file.GetLength())) {
+        const uint64_t fileLength = file.GetLength();
+        const std::vector<Chunk> chunks = ReadChunkDirectory(source, fileLength);
+        // The directory was read whole, so it ends inside the file.
+        description.bytesAfterDirectory = fileLength - DataAreaOffset(chunks);
+        for (const Chunk& chunk : chunks) {
             switch (chunk.type) {
                 case ChunkType::kComment:
                     if (!haveComment && description.version == kCurrentVersion) description.comment = CommentText(chunk);

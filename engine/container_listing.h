@@ -27,6 +27,9 @@ struct ContainerDescription {
     bool compressed = false;
     std::u16string comment;
     std::vector<ContainerKeySlot> keySlots;  // in directory order
+    // The bytes after the directory: the data area, which writers fill with whole cipher
+    // blocks only (the index and each file's contents are padded to the block length).
+    uint64_t bytesAfterDirectory = 0;
 };
 
 struct ListedEntry {

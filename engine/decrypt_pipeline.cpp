@@ -1,8 +1,11 @@
 // The decryption job: restores every entry of one container under the output folder.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/container_reader.h"
+#include "engine/damaged_entry.h"
+#include "engine/engine_result.h"
 #include "engine/entry_name.h"
 #include "engine/entry_restore.h"
 #include "engine/extraction_base.h"
@@ -13,14 +16,40 @@
 
 namespace SLTDLibV2 {
 
+namespace {
+
+// Runs a step on the entry at index whose stored bytes may turn out damaged; false when they
+// did and the caller let the job go on without the entry (see CompletedUnlessDamaged).
+template <class Step>
+bool EntryCompletedUnlessDamaged(const CJobRecord& job, const CContainerReader& reader, size_t index,
+                                 const std::u16string& base, JobNotifier& notifier, Step&& step) {
+    const std::u16string entryPath = reader.RelativePath(index);
+    return CompletedUnlessDamaged(
+        step,
+        [&] {
+            const std::u16string destination = JoinPath(base, entryPath);
+            return notifier.GoOnAfterDamagedEntry({job.m_firstPath.c_str(), entryPath.c_str(), destination.c_str()});
+        },
+        CDamagedEntry{entryPath});
+}
+
+}  // namespace
+
 void RunDecryptPipeline(const CJobRecord& job, JobNotifier& notifier) {
     CContainerReader reader(job.m_firstPath);
     reader.Unlock(job.m_password, job.m_useMachineIdentity);
     reader.ReadIndex();
     const std::vector<ContainerEntry>& entries = reader.Entries();
+    const std::u16string base =
+        ChooseBaseFolder(job.m_outputFolder, job.m_firstPath, job.m_folder, job.m_folderPlus, entries);
     // Every entry is checked before the first is restored, so a damaged container is
-    // refused without leaving anything behind.
-    for (const ContainerEntry& entry : entries) reader.CheckStoredRange(entry);
+    // refused without leaving anything behind, unless the caller lets the job go on without
+    // the entries concerned.
+    std::vector<bool> leftOut(entries.size(), false);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        leftOut[i] =
+            !EntryCompletedUnlessDamaged(job, reader, i, base, notifier, [&] { reader.CheckStoredRange(entries[i]); });
+    }
     // Likewise every name must be one this system can hold as a single item under the
     // output folder; the first that cannot fails the job, named by its path in the container.
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -34,8 +63,6 @@ void RunDecryptPipeline(const CJobRecord& job, JobNotifier& notifier) {
     progress.totalBytes = reader.TotalBytes();
     notifier.DecryptBegin(progress);
 
-    const std::u16string base =
-        ChooseBaseFolder(job.m_outputFolder, job.m_firstPath, job.m_folder, job.m_folderPlus, entries);
     EnsureBaseFolder(base);
 
     COverwritePolicy policy(job.m_ask, job.m_newerOnly);
@@ -51,8 +78,15 @@ void RunDecryptPipeline(const CJobRecord& job, JobNotifier& notifier) {
         if (entry.isFolder) {
             CreateEntryFolder(entry, destination);
             folders.emplace_back(i, destination);
-        } else if (!RestoreEntryFile(reader, entry, destination, policy, notifier, progress)) {
-            progress.bytesDone += entry.record.size;
+        } else {
+            bool restored = false;
+            const bool readable = !leftOut[i] && EntryCompletedUnlessDamaged(job, reader, i, base, notifier, [&] {
+                restored = RestoreEntryFile(reader, entry, destination, policy, notifier, progress);
+            });
+            // A skipped or left-out entry still counts as done.
+            if (!readable || !restored) {
+                progress.bytesDone += entry.record.size - std::min(entry.record.size, progress.entryBytesDone);
+            }
         }
         notifier.EntryEnd(progress);
     }

@@ -11,6 +11,8 @@ EngineResult ResultOfCurrentException() {
         throw;
     } catch (UOZFile::_tagEroor error) {
         return {ResultKind::kEngine, error == UOZFile::Cancelled ? EngineCode::kCancelled : EngineCode::kJobFailed, {}};
+    } catch (const CDamagedEntry& damaged) {
+        return {ResultKind::kEngine, EngineCode::kJobFailed, damaged.entryPath};
     } catch (CEngineRefusal refusal) {
         return {ResultKind::kEngine, refusal.code, {}};
     } catch (const MFCEx::CFileExceptionW& error) {

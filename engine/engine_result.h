@@ -41,6 +41,15 @@ struct CEngineRefusal {
     int32_t code;
 };
 
+// Thrown by a decryption job that stops at an entry whose stored contents are damaged;
+// stored as (1,10) with the entry's path inside the container as text. Text is the
+// engine's string type.
+template <class Text>
+struct BasicDamagedEntry {
+    Text entryPath;
+};
+using CDamagedEntry = BasicDamagedEntry<std::u16string>;
+
 // What a job, listing or query returns for its result: 0 on success, the engine code, or
 // -1 for an operating-system error.
 template <class Result>
@@ -53,7 +62,8 @@ int32_t ReturnValueFor(const Result& result) {
 }
 
 // The result for the exception being handled; call it only inside a catch block.
-// UOZFile::Cancelled gives (1,12), any other UOZFile error (1,10), a refusal (1, its code), a
+// UOZFile::Cancelled gives (1,12), any other UOZFile error (1,10), a damaged entry (1,10) with
+// its path as text, a refusal (1, its code), a
 // file exception of the wide file layer (2, its error) with its path as text, anything else
 // (2, the thread's last error) when that is non-zero, else (1,-1).
 EngineResult ResultOfCurrentException();

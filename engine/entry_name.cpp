@@ -47,15 +47,20 @@ bool IsDeviceName(std::u16string_view name) {
 
 }  // namespace
 
-bool IsRestorableEntryName(std::u16string_view name, NameRules rules) {
-    if (name.empty() || name == u"." || name == u"..") return false;
+NameProblem FindNameProblem(std::u16string_view name, NameRules rules) {
+    if (name.empty() || name == u"." || name == u"..") return {NameFault::kEmptyOrDots};
     for (char16_t c : name) {
-        if (IsForbiddenCharacter(c, rules)) return false;
+        if (IsForbiddenCharacter(c, rules)) return {NameFault::kCharacter, c};
     }
-    if (HasUnpairedSurrogate(name)) return false;
-    if (rules == NameRules::kPosix) return true;
-    if (name.back() == u'.' || name.back() == u' ') return false;
-    return !IsDeviceName(name);
+    if (HasUnpairedSurrogate(name)) return {NameFault::kUnpairedSurrogate};
+    if (rules == NameRules::kPosix) return {};
+    if (name.back() == u'.' || name.back() == u' ') return {NameFault::kTrailingDotOrBlank};
+    if (IsDeviceName(name)) return {NameFault::kDeviceName};
+    return {};
+}
+
+bool IsRestorableEntryName(std::u16string_view name, NameRules rules) {
+    return FindNameProblem(name, rules).fault == NameFault::kNone;
 }
 
 }  // namespace SLTDLibV2

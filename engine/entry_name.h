@@ -26,4 +26,19 @@ inline constexpr NameRules kLocalNameRules = NameRules::kPosix;
 // extension, in any letter case.
 bool IsRestorableEntryName(std::u16string_view name, NameRules rules);
 
+// What makes a name unrestorable under the rules, first found in the order above.
+enum class NameFault {
+    kNone,
+    kEmptyOrDots,        // empty, "." or ".."
+    kCharacter,          // a character the rules forbid (the separator, zero, a control or reserved one)
+    kUnpairedSurrogate,
+    kTrailingDotOrBlank,
+    kDeviceName,
+};
+struct NameProblem {
+    NameFault fault = NameFault::kNone;
+    char16_t character = 0;  // for kCharacter: the first forbidden one
+};
+NameProblem FindNameProblem(std::u16string_view name, NameRules rules);
+
 }  // namespace SLTDLibV2

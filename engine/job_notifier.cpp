@@ -9,6 +9,14 @@ namespace {
 constexpr uint64_t kProgressInterval = 1000;  // milliseconds
 }
 
+bool GoOnAfterDamagedEntryAnswer(intptr_t answer) {
+    switch (answer) {
+        case static_cast<intptr_t>(DamagedEntryAnswer::GoOn): return true;
+        case static_cast<intptr_t>(DamagedEntryAnswer::Fail): return false;
+        default: throw UOZFile::Cancelled;
+    }
+}
+
 bool ProgressThrottle::IsDue(uint32_t now) const {
     const uint32_t stamp = m_stamp.load();
     const bool recent = stamp != 0 && stamp <= now && now <= uint64_t{stamp} + kProgressInterval;
@@ -73,6 +81,10 @@ OverwriteAnswer JobNotifier::AskOverwrite(const OverwriteQuestionRecord& record)
         throw UOZFile::Cancelled;
     }
     return static_cast<OverwriteAnswer>(answer);
+}
+
+bool JobNotifier::GoOnAfterDamagedEntry(const DamagedEntryRecord& record) {
+    return GoOnAfterDamagedEntryAnswer(Send(Notify::kDamagedEntry, &record));
 }
 
 void JobNotifier::JobEnd(uint32_t type, const JobEndRecord& record) { Send(type, &record); }

@@ -29,6 +29,11 @@ private:
     std::atomic<uint32_t> m_stamp{0};
 };
 
+// The meaning of an answer to the damaged-entry notification (17), for both engines: true
+// to go on without the entry, false to fail the job; any other answer throws
+// UOZFile::Cancelled.
+bool GoOnAfterDamagedEntryAnswer(intptr_t answer);
+
 class JobNotifier {
 public:
     // Process-wide throttles and the system tick count.
@@ -51,6 +56,9 @@ public:
     bool EntryProgress(const DecryptProgressRecord& record);
     void EntryEnd(const DecryptProgressRecord& record);
     OverwriteAnswer AskOverwrite(const OverwriteQuestionRecord& record);
+    // Damaged entry, 17: true when the answer lets the job go on without the entry, false
+    // when the job is to fail; an answer other than those two cancels.
+    bool GoOnAfterDamagedEntry(const DamagedEntryRecord& record);
 
     // Job end, 2 or 12; the answer is ignored.
     void JobEnd(uint32_t type, const JobEndRecord& record);

@@ -22,7 +22,14 @@ inline constexpr uint32_t kEntryBegin = 13;       // before an entry is restored
 inline constexpr uint32_t kEntryProgress = 14;    // after each buffer written (throttled)
 inline constexpr uint32_t kEntryEnd = 15;         // after each entry, also a skipped one
 inline constexpr uint32_t kOverwriteQuestion = 16;
+inline constexpr uint32_t kDamagedEntry = 17;     // an entry's stored contents cannot be read back
 }  // namespace Notify
+
+// Answers to the damaged-entry notification. Any other non-zero answer cancels the job.
+enum class DamagedEntryAnswer : int32_t {
+    Fail = 0,    // the job fails, naming the entry (what a receiver that ignores it answers)
+    GoOn = 1,    // the entry is left out and the job goes on with the next one
+};
 
 // Answers to the overwrite question; any other answer cancels the job.
 enum class OverwriteAnswer : int32_t {
@@ -80,6 +87,14 @@ struct OverwriteQuestionRecord {
     const char16_t* destinationPath = nullptr;
     AttributeData existing;  // the file on disk, as the file system reports it
     AttributeData stored;    // the entry in the container
+};
+
+// With notification 17. The entry's file is not left behind: a file it would have replaced
+// stays as it was.
+struct DamagedEntryRecord {
+    const char16_t* containerPath = nullptr;
+    const char16_t* entryPath = nullptr;        // its stored names joined by the platform separator
+    const char16_t* destinationPath = nullptr;  // where it would have been restored
 };
 
 // With notifications 2 and 12.

@@ -1,7 +1,9 @@
 // Command "E": restores every entry of one legacy container under the output folder.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/damaged_entry.h"
 #include "engine/extraction_base.h"
 #include "engine/temporary_file.h"
 #include "legacy/ansi_code_page.h"
@@ -10,6 +12,7 @@
 #include "legacy/legacy_container_reader.h"
 #include "legacy/legacy_overwrite_policy.h"
 #include "legacy/legacy_pipelines.h"
+#include "legacy/legacy_result.h"
 #include "platform/os_error.h"
 
 namespace SLTDLibV1 {
@@ -134,8 +137,19 @@ void RunLegacyDecryptPipeline(const CLegacyJobRecord& job, LegacyNotifier& notif
         notifier.Send(LegacyNotify::kEntryBegin, progress);
         if (entry.record.isFolder) {
             CreateAnsiFolder(target);
-        } else if (!RestoreFile(target, reader, entry, policy, notifier, progress)) {
-            progress.totalDone += entry.record.FileSize();
+        } else {
+            // Contents that turn out damaged are reported; the caller lets the job go on
+            // without the entry or has it fail naming the entry.
+            bool restored = false;
+            const bool readable = SLTDLibV2::CompletedUnlessDamaged(
+                [&] { restored = RestoreFile(target, reader, entry, policy, notifier, progress); },
+                [&] {
+                    return notifier.GoOnAfterDamagedEntry(
+                        {job.m_firstPath.c_str(), entry.relativePath.c_str(), target.c_str()});
+                },
+                CLegacyDamagedEntry{entry.relativePath});
+            // A skipped or left-out file still counts as done.
+            if (!readable || !restored) progress.totalDone += progress.itemSize - std::min(progress.itemSize, progress.itemDone);
         }
         notifier.Send(LegacyNotify::kEntryEnd, progress);
     }

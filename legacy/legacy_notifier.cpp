@@ -49,6 +49,11 @@ int32_t LegacyNotifier::AskOverwrite(const LegacyOverwriteQuestion& question) {
     return static_cast<int32_t>(answer);
 }
 
+bool LegacyNotifier::GoOnAfterDamagedEntry(const LegacyDamagedEntryRecord& record) {
+    return SLTDLibV2::GoOnAfterDamagedEntryAnswer(
+        SLTDLibV2::SendNotification(m_target, m_message, LegacyNotify::kDamagedEntry, &record));
+}
+
 void LegacyNotifier::JobEnd(uint32_t type, const LegacyJobEndRecord& record) {
     SLTDLibV2::SendNotification(m_target, m_message, type, &record);
 }

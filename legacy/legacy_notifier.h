@@ -28,6 +28,7 @@ inline constexpr uint32_t kEntryBegin = 13;     // before each entry
 inline constexpr uint32_t kEntryProgress = 14;  // after each written piece (throttled)
 inline constexpr uint32_t kEntryEnd = 15;       // after each entry, written or skipped
 inline constexpr uint32_t kOverwriteQuestion = 16;
+inline constexpr uint32_t kDamagedEntry = 17;   // an entry's stored contents cannot be read back
 }  // namespace LegacyNotify
 
 // With notifications 1, 3, 4, 5 (encryption) and 11, 13, 14, 15 (decryption).
@@ -53,6 +54,13 @@ struct LegacyOverwriteQuestion {
     const char* targetPath = nullptr;
     SLTDLibV2::AttributeData existing;  // filled only when overwrite-all is on, else zeros
     SLTDLibV2::AttributeData stored;
+};
+
+// With notification 17, answered as the current engine's (SLTDLibV2::DamagedEntryAnswer).
+struct LegacyDamagedEntryRecord {
+    const char* containerPath = nullptr;
+    const char* entryPath = nullptr;        // its stored names joined by the platform separator
+    const char* destinationPath = nullptr;  // where it would have been restored
 };
 
 // With notifications 2 and 12.
@@ -85,6 +93,8 @@ public:
     bool SendThrottled(uint32_t type, const LegacyProgressRecord& record);
     // 1 overwrite, 2 overwrite all, 3 skip, 4 skip all; anything else cancels.
     int32_t AskOverwrite(const LegacyOverwriteQuestion& question);
+    // 17: true to go on without the entry, false to fail the job; any other answer cancels.
+    bool GoOnAfterDamagedEntry(const LegacyDamagedEntryRecord& record);
     // 2 or 12; the answer is ignored.
     void JobEnd(uint32_t type, const LegacyJobEndRecord& record);
 

@@ -21,6 +21,8 @@ LegacyResult LegacyResultOfCurrentException(const std::string& containerPath) {
     } catch (UOZFile::_tagEroor error) {
         return {ResultKind::kEngine, error == UOZFile::Cancelled ? EngineCode::kCancelled : EngineCode::kJobFailed,
                 containerPath};
+    } catch (const CLegacyDamagedEntry& damaged) {
+        return {ResultKind::kEngine, EngineCode::kJobFailed, damaged.entryPath};
     } catch (CEngineRefusal refusal) {
         return {ResultKind::kEngine, refusal.code, containerPath};
     } catch (const CAnsiFileException& error) {

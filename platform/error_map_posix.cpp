@@ -14,8 +14,8 @@ uint32_t WindowsErrorFromErrno(int e) {
         case ENOENT: return kFileNotFound;
         case ENOTDIR: return kPathNotFound;
         case EACCES:
-        case EPERM:
-        case EROFS: return kAccessDenied;
+        case EPERM: return kAccessDenied;
+        case EROFS: return kWriteProtect;
         case EISDIR: return kAccessDenied;
         case EMFILE:
         case ENFILE: return kTooManyOpenFiles;

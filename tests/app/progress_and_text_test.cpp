@@ -45,6 +45,10 @@ TEST(JobFailureText, ChoosesTextByResultPair) {
         {"code 3 of the current engine", JobDirection::kEncrypt, false, 1, 3, u"暗号化に失敗しました。"},
         {"code 3 while decrypting", JobDirection::kDecrypt, true, 1, 3, u"復号化に失敗しました。"},
         {"other engine code", JobDirection::kDecrypt, false, 1, 0x2000, u"復号化に失敗しました。"},
+        // The current engine's text with (1,10) names the damaged entry it stopped at.
+        {"damaged entry", JobDirection::kDecrypt, false, 1, 10, u"C:\\gone.txt\n復号化に失敗しました。"},
+        {"code 10, legacy decryption", JobDirection::kDecrypt, true, 1, 10, u"復号化に失敗しました。"},
+        {"code 10 while encrypting", JobDirection::kEncrypt, false, 1, 10, u"暗号化に失敗しました。"},
         {"file system", JobDirection::kEncrypt, false, 2, 2,
          u"C:\\gone.txt\nファイルアクセス時にエラーが発生しました。（*）" + advice},
         {"file system, legacy", JobDirection::kDecrypt, true, 2, 5,

@@ -10,20 +10,20 @@ class CreateNameWarningTest : public CliFixture {};
 TEST_F(CreateNameWarningTest, NamesWindowsCannotRestoreAreWarnedAboutAndStillStored) {
     const struct {
         std::string name;
-        std::string shown;  // as the warning shows it
-        bool warned;
+        std::string shown;   // as the warning shows it
+        std::string reason;  // what the warning says is wrong; empty: no warning
     } cases[] = {
-        {"plain.txt", "plain.txt", false},
-        {"blank inside", "blank inside", false},
-        {".hidden", ".hidden", false},
-        {"aux.c", "aux.c", true},
-        {"a:b", "a:b", true},
-        {"x.", "x.", true},
-        {"trailing ", "trailing ", true},
-        {"tab\tname", "tab\\x09name", true},
-        {"back\\slash", "back\\slash", true},
-        {"star*", "star*", true},
-        {"\"quoted\"", "\"quoted\"", true},
+        {"plain.txt", "plain.txt", ""},
+        {"blank inside", "blank inside", ""},
+        {".hidden", ".hidden", ""},
+        {"aux.c", "aux.c", "Windows reserves it for a device"},
+        {"a:b", "a:b", "':' is not allowed in Windows file names"},
+        {"x.", "x.", "Windows drops a dot or blank at the end of a name"},
+        {"trailing ", "trailing ", "Windows drops a dot or blank at the end of a name"},
+        {"tab\tname", "tab\\x09name", "it has a control character (\\x09)"},
+        {"back\\slash", "back\\slash", "'\\' separates folders on Windows"},
+        {"star*", "star*", "'*' is not allowed in Windows file names"},
+        {"\"quoted\"", "\"quoted\"", "'\"' is not allowed in Windows file names"},
     };
     Tree tree;
     for (const auto& c : cases) tree[c.name] = "contents of " + c.name;
@@ -39,9 +39,13 @@ TEST_F(CreateNameWarningTest, NamesWindowsCannotRestoreAreWarnedAboutAndStillSto
         const ProcessResult created = Vaultrix(args);
         EXPECT_EQ(created.exitCode, 0) << created.err;
         for (const auto& c : cases) {
-            const std::string warning =
-                "vaultrix: warning: " + At("src").string() + "/" + c.shown + ": this name cannot be restored on Windows\n";
-            EXPECT_EQ(created.err.find(warning) != std::string::npos, c.warned) << c.shown << "\n" << created.err;
+            const std::string warning = "vaultrix: warning: " + At("src").string() + "/" + c.shown +
+                                        ": this name cannot be restored on Windows";
+            const size_t at = created.err.find(warning);
+            EXPECT_EQ(at != std::string::npos, !c.reason.empty()) << c.shown << "\n" << created.err;
+            if (at != std::string::npos) {
+                EXPECT_EQ(created.err.find(warning + ": " + c.reason + "\n"), at) << created.err;
+            }
         }
 
         const ProcessResult listed = Vaultrix({u"list", u"-p", u"pw", Arg(At("c.lock"))});

@@ -40,7 +40,7 @@ TEST_F(HandMadeFilesTest, ReadingCommandsRefuseWhatIsNotAReadableContainer) {
         {"text file", "hello, this is not a container at all\n", false, 4, "not a Vaultrix container"},
         {"magic cut short", "Ormaz Vaultr", false, 4, "not a Vaultrix container"},
         {"magic with wrong case", "ormaz vaultrix  \x02", false, 4, "not a Vaultrix container"},
-        {"folder", "", true, 4, "not a Vaultrix container"},
+        {"folder", "", true, 4, "a folder, not a container file"},
         // This build reads legacy containers: one whose directory does not read is damaged.
         {"legacy header without a directory", Header(1) + std::string(64, '\0'), false, 5, "damaged"},
         {"future version", Header(3) + std::string(64, '\0'), false, 4, "another format version"},
@@ -80,7 +80,7 @@ TEST_F(HandMadeFilesTest, InfoRefusesWhatIsNotAContainer) {
     const HandMadeCase cases[] = {
         {"empty file", "", false, 4, "not a Vaultrix container"},
         {"text file", "plain text", false, 4, "not a Vaultrix container"},
-        {"folder", "", true, 4, "not a Vaultrix container"},
+        {"folder", "", true, 4, "a folder, not a container file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

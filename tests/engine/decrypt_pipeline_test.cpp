@@ -554,6 +554,65 @@ TEST_P(HostileContainer, FailsWithTheFormatErrorAndWritesNothingOutsideTheOutput
     EXPECT_EQ(Tree(temp.Path()), (std::vector<std::string>{"box.lock", "out/"}));
 }
 
+struct DamagedEntryCase {
+    const char* label;
+    intptr_t answer;  // to the damaged-entry notification
+    Result result;
+    std::u16string text;             // the result text
+    std::vector<std::string> tree;  // of the output folder
+};
+
+TEST_F(DecryptPipelineTest, DamagedEntriesAreReportedAndTheAnswerDecides) {
+    // d/bad is found damaged before anything is restored (stored outside the data area), z
+    // while it is restored (its stream changed).
+    ContainerPlan plan = WithEntries({}, true);
+    TestEntry outside = File(3, 2, u"bad", "bad");
+    outside.recordedOffset = 0;
+    TestEntry corrupt = File(4, 0, u"z", RandomBytes(5000, 3));
+    std::string stream = Deflate(corrupt.contents);
+    stream[stream.size() / 2] ^= 0x55;
+    corrupt.stream = stream;
+    plan.entries = {File(1, 0, u"a", "alpha"), Folder(2, 0, u"d"), outside, corrupt, File(5, 0, u"e", "echo")};
+    const std::u16string container = Write(plan);
+    const std::u16string badPath = std::u16string(u"d") + Platform::kPathSeparator + u"bad";
+    const DamagedEntryCase cases[] = {
+        {"fail", 0, Failed(1, 10), badPath, {}},
+        {"go_on", 1, kSucceeded, u"", {"a", "d/", "e"}},
+        {"cancel", -1, Failed(1, 12), u"", {}},
+    };
+    for (const DamagedEntryCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        recorder.delivered.clear();
+        recorder.answers[Notify::kDamagedEntry] = c.answer;
+        EXPECT_EQ(Decrypt(container), c.result);
+        std::vector<char16_t> text(1024);
+        SLTDLibV2::GetLastResultText(text.data(), static_cast<uint32_t>(text.size() * 2));
+        EXPECT_EQ(std::u16string(text.data()), c.text);
+        EXPECT_EQ(Tree(out), c.tree);
+        std::vector<std::u16string> reported;
+        for (const EngineTest::Delivered& d : recorder.delivered) {
+            if (d.type == Notify::kDamagedEntry) reported.push_back(d.detail);
+        }
+        std::vector<std::u16string> expected = {badPath + u" -> " + Out(badPath)};
+        if (c.answer == 1) expected.push_back(u"z -> " + Out(u"z"));
+        EXPECT_EQ(reported, expected);
+        fs::remove_all(fs::path(out));
+        fs::create_directory(fs::path(out));
+    }
+}
+
+TEST_F(DecryptPipelineTest, AnEntryDamagedWhileRestoredStopsTheJobNamingItAndLeavesNoFile) {
+    TestEntry corrupt = File(2, 0, u"z", RandomBytes(3 * kBuffer, 5));
+    std::string stream = Deflate(corrupt.contents);
+    stream[stream.size() - 50] ^= 0x55;
+    corrupt.stream = stream;
+    EXPECT_EQ(Decrypt(Write(WithEntries({File(1, 0, u"a", "alpha"), corrupt, File(3, 0, u"c", "c")}, true))), Failed(1, 10));
+    std::vector<char16_t> text(1024);
+    SLTDLibV2::GetLastResultText(text.data(), static_cast<uint32_t>(text.size() * 2));
+    EXPECT_EQ(std::u16string(text.data()), u"z");
+    EXPECT_EQ(Tree(out), std::vector<std::string>{"a"});
+}
+
 }  // namespace
 
 // --- Round trips through both pipelines -------------------------------------------------------

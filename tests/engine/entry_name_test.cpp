@@ -97,3 +97,31 @@ TEST(EntryName, RestorableOnlyWhereTheSystemCanHoldTheNameAsOneItem) {
         EXPECT_EQ(IsRestorableEntryName(c.name, NameRules::kWindows), c.windows) << "Windows: \"" << printable << "\"";
     }
 }
+
+// What is wrong with a name under the Windows rules, as messages name it.
+TEST(EntryName, TheProblemNamedIsTheFirstFound) {
+    using SLTDLibV2::NameFault;
+    struct Case {
+        std::u16string name;
+        NameFault fault;
+        char16_t character;
+    };
+    const Case cases[] = {
+        {u"report.txt", NameFault::kNone, 0},
+        {u"", NameFault::kEmptyOrDots, 0},
+        {u"..", NameFault::kEmptyOrDots, 0},
+        {u"x:y.txt", NameFault::kCharacter, u':'},
+        {u"a\\b?", NameFault::kCharacter, u'\\'},
+        {u"tab\tname.", NameFault::kCharacter, u'\t'},
+        {u"a\xD800", NameFault::kUnpairedSurrogate, 0},
+        {u"tr.", NameFault::kTrailingDotOrBlank, 0},
+        {u"aux.c", NameFault::kDeviceName, 0},
+    };
+    for (const Case& c : cases) {
+        const SLTDLibV2::NameProblem problem = SLTDLibV2::FindNameProblem(c.name, NameRules::kWindows);
+        EXPECT_EQ(problem.fault, c.fault) << c.name.size();
+        EXPECT_EQ(problem.character, c.character) << c.name.size();
+        EXPECT_EQ(IsRestorableEntryName(c.name, NameRules::kWindows), c.fault == NameFault::kNone);
+    }
+    EXPECT_EQ(SLTDLibV2::FindNameProblem(u"x:y.txt", NameRules::kPosix).fault, NameFault::kNone);
+}

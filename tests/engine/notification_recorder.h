@@ -76,6 +76,12 @@ private:
                 d.itemBytesDone = r->entryBytesDone;
                 break;
             }
+            case Notify::kDamagedEntry: {
+                const auto* r = static_cast<const DamagedEntryRecord*>(d.record);
+                d.path = Text(r->containerPath);
+                d.detail = Text(r->entryPath) + u" -> " + Text(r->destinationPath);
+                break;
+            }
             case Notify::kOverwriteQuestion:
                 d.detail = Text(static_cast<const OverwriteQuestionRecord*>(d.record)->destinationPath);
                 break;

@@ -18,7 +18,7 @@ struct Seen {
     uint32_t message = 0;
     uint32_t type = 0;
     std::string containerPath;
-    std::string itemPath;  // progress: item path; 16: target path
+    std::string itemPath;  // progress: item path; 16: target path; 17: entry path
     uint64_t totalSize = 0, totalDone = 0, itemSize = 0, itemDone = 0;
     int32_t success = -1;  // 2 and 12
     SLTDLibV2::AttributeData existing, stored;  // 16
@@ -76,6 +76,10 @@ private:
             s.containerPath = Text(r->containerPath);
             s.itemPath = Text(r->itemPath);
             s.warning = static_cast<uint32_t>(r->warning);
+        } else if (s.type == SLTDLibV1::LegacyNotify::kDamagedEntry) {
+            const auto* r = reinterpret_cast<const SLTDLibV1::LegacyDamagedEntryRecord*>(lParam);
+            s.containerPath = Text(r->containerPath);
+            s.itemPath = Text(r->entryPath);
         } else if (s.type == 16) {
             const auto* r = reinterpret_cast<const SLTDLibV1::LegacyOverwriteQuestion*>(lParam);
             s.itemPath = Text(r->targetPath);

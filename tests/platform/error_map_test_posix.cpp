@@ -15,7 +15,7 @@ TEST(WindowsErrorFromErrno, NamesEachErrnoByItsWindowsNumber) {
         uint32_t windowsError;
     } cases[] = {
         {0, kSuccess},           {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound},
-        {EACCES, kAccessDenied}, {EPERM, kAccessDenied},      {EROFS, kAccessDenied},
+        {EACCES, kAccessDenied}, {EPERM, kAccessDenied},      {EROFS, kWriteProtect},
         {EISDIR, kAccessDenied}, {EMFILE, kTooManyOpenFiles}, {EBADF, kInvalidHandle},
         {EEXIST, kAlreadyExists}, {ENOSPC, kDiskFull},         {EFBIG, kDiskFull},
         {ENAMETOOLONG, kFilenameExcedRange}, {ENOTEMPTY, kDirNotEmpty}, {EBUSY, kSharingViolation},

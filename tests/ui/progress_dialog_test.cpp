@@ -121,6 +121,29 @@ TEST(DecryptProgressDialog, CancelMakesEveryLaterReplyMinusOneAndTheDialogStays)
     EXPECT_EQ(dialog.samples, expected);
 }
 
+// A damaged entry's report is answered 0, so the engine fails the job naming the entry as
+// it would without asking; its record is not read as a progress record and the bars stay.
+TEST(DecryptProgressDialog, DamagedEntryReportIsAnsweredWithoutMovingTheBars) {
+    using Record = SLTDLibV2::DecryptProgressRecord;
+    const Record begin{u"C:\\c.lock", nullptr, nullptr, 0, 80, 0, 0, 0};
+    const Record entry{u"C:\\c.lock", u"D:\\o\\a.txt", u"a.txt", 0, 80, 0, 80, 0};
+    const SLTDLibV2::DamagedEntryRecord damaged{u"C:\\c.lock", u"a.txt", u"D:\\o\\a.txt"};
+    const SLTDLibV2::JobEndRecord end{0, u"C:\\c.lock"};
+    std::vector<intptr_t> replies;
+    auto engine = std::make_unique<ScriptedEngine>(
+        true, std::vector<ScriptedReport>{{11, &begin}, {13, &entry}, {17, &damaged}, {12, &end}}, replies);
+    engine->lastResult[0] = 1;
+    engine->lastResult[1] = 10;
+    engine->lastTextW = u"a.txt";
+    RecordingDecryptDialog dialog(std::move(engine), nullptr);
+    const RunOutcome outcome = RunDialog(dialog, IDC_DECRYPT_ENTRY_LABEL,
+                                         {ExpectBox(u"a.txt\n" + LoadResourceStringW(StringId::kDecryptionFailed))});
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(replies, (std::vector<intptr_t>{0, 0, 0, 0}));
+    const std::vector<BarSample> expected = {{11, 0, 0}, {13, 0, 0}, {17, 0, 0}, {12, 0, 0}};
+    EXPECT_EQ(dialog.samples, expected);
+}
+
 // Both dialogs stopped half-way through a job of several files, for the pictures of the
 // documentation and for the labels: container above the top bar, entry above the bottom one.
 TEST(ProgressDialogs, ShowContainerAndEntryMidJob) {
@@ -195,6 +218,9 @@ TEST(ProgressDialogs, ShowOneFailureMessageByResultPair) {
          LoadResourceStringW(StringId::kDecryptionFailed)},
         {"other engine code, encryption", false, JobDirection::kEncrypt, 1, 0x1000,
          LoadResourceStringW(StringId::kEncryptionFailed)},
+        // The current engine's text with (1,10) is the damaged entry it stopped at.
+        {"damaged entry", true, JobDirection::kDecrypt, 1, 10, heading + u"\n" + LoadResourceStringW(StringId::kDecryptionFailed)},
+        {"code 10, legacy decryption", false, JobDirection::kDecrypt, 1, 10, LoadResourceStringW(StringId::kDecryptionFailed)},
     };
     for (const FailureCase& c : cases) {
         const SLTDLibV2::JobEndRecord end{0, u"C:\\x.lock"};
