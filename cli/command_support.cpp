@@ -11,9 +11,13 @@
 
 namespace Cli {
 
-ExitStatus UsageError(std::string_view message) {
+ExitStatus UsageError(std::string_view message, std::string_view command) {
     ReportError(message);
-    ReportHint("run 'vaultrix --help' for the usage");
+    if (command.empty() || !CommandUsageText(command)) {
+        ReportHint("run 'vaultrix --help' for the usage");
+    } else {
+        ReportHint("run 'vaultrix " + std::string(command) + " --help' for the usage");
+    }
     return ExitStatus::kUsage;
 }
 
@@ -21,7 +25,7 @@ std::optional<ExitStatus> ParseCommandLine(std::string_view command, std::span<c
                                            std::span<const OptionDefinition> definitions, ParsedArguments& parsed) {
     std::string error;
     auto result = ParseArguments(args, definitions, error);
-    if (!result) return UsageError(std::string(command) + ": " + error);
+    if (!result) return UsageError(std::string(command) + ": " + error, command);
     if (result->Has(CommonOption::kHelp)) {
         WriteText(Stream::kOut, CommandUsageText(command).value_or(UsageText()));
         return ExitStatus::kOk;

@@ -43,8 +43,9 @@ constexpr auto WithPasswordOptions(const OptionDefinition (&own)[N]) {
 std::optional<ExitStatus> ParseCommandLine(std::string_view command, std::span<const std::u16string> args,
                                            std::span<const OptionDefinition> definitions, ParsedArguments& parsed);
 
-// Prints "vaultrix: error: <message>" and the usage hint; returns kUsage.
-ExitStatus UsageError(std::string_view message);
+// Prints "vaultrix: error: <message>" and the usage hint (pointing at the command's own help
+// when a command is named); returns kUsage.
+ExitStatus UsageError(std::string_view message, std::string_view command = {});
 
 // The path made absolute and normal, without a trailing separator (a folder given as "."
 // or "photos/" still names the folder itself).

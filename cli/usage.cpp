@@ -32,7 +32,8 @@ constexpr HelpSection kSections[] = {
   test      decrypt every entry without writing anything and report damaged ones;
             it checks the structure, the key slots and the index, and in a compressed
             (-z) container each entry's compressed stream; an uncompressed container
-            stores no checksum of its contents, so a changed byte in a file passes
+            stores no checksum of its contents, so a changed byte in a file passes;
+            entries' times and attributes carry no checksum in either kind
   info      show format version, cipher parameters, key slots and comment (no password)
   identity  print this machine's identity code (32 hexadecimal digits); handle it
             like a password (see Key options)

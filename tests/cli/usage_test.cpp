@@ -45,7 +45,7 @@ TEST_F(UsageTest, ExitStatusAndMessagePerCommandLine) {
         {"option without value", {u"create", container, input, u"--comment"}, 2, "", "option '--comment' needs a value"},
         {"flag with value", {u"create", u"--force=yes", container, input}, 2, "", "option '--force' takes no value"},
         {"unknown long option", Args({u"list", u"--bogus", u"c.lock"}), 2, "", "unknown option '--bogus'"},
-        {"misspelt option", Args({u"extract", u"--overwirte", u"c.lock"}), 2, "", "unknown option '--overwirte'; did you mean --overwrite?"},
+        {"misspelt option", Args({u"extract", u"--overwirte", u"c.lock"}), 2, "", "unknown option '--overwirte'; did you mean --overwrite?\nvaultrix: hint: run 'vaultrix extract --help' for the usage"},
         {"option of another command", Args({u"list", u"--key-size", u"c.lock"}), 2, "", "unknown option '--key-size'\nvaultrix: hint:"},
         {"shortened option", Args({u"create", u"--compr", container, input}), 2, "", "unknown option '--compr'; did you mean --compress?"},
         {"unknown short option", Args({u"list", u"-x", u"c.lock"}), 2, "", "unknown option '-x'"},
