@@ -24,13 +24,16 @@ bool IsFreeName(const std::u16string& path) {
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(std::u16string target, MFCEx::MoveSync sync) : m_target(std::move(target)), m_sync(sync) {
+TemporaryFile::TemporaryFile(std::u16string target, MFCEx::MoveSync sync) : m_target(std::move(target)), m_sync(sync) {}
+
+const std::u16string& TemporaryFile::NamedPath() {
+    if (!m_path.empty()) return m_path;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::u16string suffix = NewTemporarySuffix();
         if (suffix.empty()) break;
         if (IsFreeName(m_target + suffix)) {
             m_path = m_target + suffix;
-            return;
+            return m_path;
         }
     }
     throw UOZFile::InternalError;
@@ -41,7 +44,7 @@ void TemporaryFile::Open(MFCEx::CFileW& file, bool ownerOnly) {
     m_unnamed = MFCEx::OpenUnnamedFile(m_target, file, ownerOnly);
     if (m_unnamed >= 0) return;
     MFCEx::CFileExceptionW error;
-    if (!file.Open(m_path, CFileW::modeCreateNew | CFileW::modeReadWrite | CFileW::shareDenyWrite |
+    if (!file.Open(NamedPath(), CFileW::modeCreateNew | CFileW::modeReadWrite | CFileW::shareDenyWrite |
                                    (ownerOnly ? CFileW::modeOwnerOnly : 0u),
                    &error)) {
         error.m_strFileName = m_target;
@@ -59,7 +62,7 @@ TemporaryFile::~TemporaryFile() {
 void TemporaryFile::CommitOver() {
     // A file without a name gets the temporary one first: only a rename replaces in one step.
     if (m_unnamed >= 0 && !m_named) {
-        MFCEx::LinkUnnamedFile(m_unnamed, m_path, m_target, MFCEx::MoveSync::kLazy);
+        MFCEx::LinkUnnamedFile(m_unnamed, NamedPath(), m_target, MFCEx::MoveSync::kLazy);
         m_named = true;
     }
     MFCEx::MoveReplacing(m_path, m_target, m_sync);

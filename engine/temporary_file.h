@@ -16,10 +16,7 @@ enum class ExistingTarget { kReplace, kKeep };
 
 class TemporaryFile {
 public:
-    // Chooses a temporary name that does not exist yet in the target's folder (see
-    // temporary_name.h). Nothing is created here.
-    // Throws UOZFile::InternalError when no free name can be found. A commit is written
-    // through to the device as `sync` says.
+    // Nothing is created here. A commit is written through to the device as `sync` says.
     explicit TemporaryFile(std::u16string target, MFCEx::MoveSync sync = MFCEx::MoveSync::kWriteThrough);
     // Deletes the temporary file unless it was committed. Close the file object opened on
     // it first (Windows cannot delete or move an open file).
@@ -51,6 +48,11 @@ public:
     void Commit(ExistingTarget rule);
 
 private:
+    // The temporary name, chosen on first use (a file without a name needs one only for a
+    // replacing commit): one that does not exist yet in the target's folder (see
+    // temporary_name.h). Throws UOZFile::InternalError when no free name can be found.
+    const std::u16string& NamedPath();
+
     std::u16string m_target;
     std::u16string m_path;
     MFCEx::MoveSync m_sync;

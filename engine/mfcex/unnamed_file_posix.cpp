@@ -22,7 +22,8 @@ constexpr const char* kDescriptorFolder = "/proc/self/fd/";
 int OpenUnnamedFile(const std::u16string& target, CFileW& file, bool ownerOnly) {
     const auto native = PosixSupport::NativePath(target);
     // Without the descriptor folder the file could never be given a name.
-    if (!native || access(kDescriptorFolder, F_OK) != 0) return -1;
+    static const bool descriptorsNameable = access(kDescriptorFolder, F_OK) == 0;
+    if (!native || !descriptorsNameable) return -1;
     const int kept = open(PosixSupport::FolderOf(*native).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC,
                            ownerOnly ? 0600 : 0666);
     if (kept < 0) return -1;
