@@ -137,7 +137,8 @@ TEST(DecryptProgressDialog, DamagedEntryReportIsAnsweredWithoutMovingTheBars) {
     engine->lastTextW = u"a.txt";
     RecordingDecryptDialog dialog(std::move(engine), nullptr);
     const RunOutcome outcome = RunDialog(dialog, IDC_DECRYPT_ENTRY_LABEL,
-                                         {ExpectBox(u"a.txt\n" + LoadResourceStringW(StringId::kDecryptionFailed))});
+                                         {ExpectBox(u"a.txt\n" + LoadResourceStringW(StringId::kDecryptionFailed),
+                                                    "message_damaged_entry")});
     EXPECT_EQ(outcome.failure, "");
     EXPECT_EQ(replies, (std::vector<intptr_t>{0, 0, 0, 0}));
     const std::vector<BarSample> expected = {{11, 0, 0}, {13, 0, 0}, {17, 0, 0}, {12, 0, 0}};
